@@ -134,11 +134,11 @@ void SettingsDialogController::OnSaveClick() {
     if (!write(kKeyBgmFile, BgmFile)) {
         return;
     }
-    platform_.Unload();
+    platform_.UnloadForm();
 }
 
 void SettingsDialogController::OnCancelClick() {
-    platform_.Unload();
+    platform_.UnloadForm();
 }
 
 void SettingsDialogController::OnUnload() {

@@ -95,7 +95,7 @@ struct SettingsDialogPlatform {
     virtual void ShowSaveRefused(const std::string& file) = 0;
 
     // Unloads the form, which runs OnUnload.
-    virtual void Unload() = 0;
+    virtual void UnloadForm() = 0;
 };
 
 class SettingsDialogController {

@@ -109,7 +109,7 @@ struct RecordingDialog : SettingsDialogPlatform {
     void ShowSaveRefused(const std::string& file) override {
         log.push_back("message refused " + file);
     }
-    void Unload() override {
+    void UnloadForm() override {
         ++unloads;
         log.push_back("unload");
     }
