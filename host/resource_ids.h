@@ -5,8 +5,8 @@
 /* The program icon; the lowest id is the one the shell shows for the file. */
 #define IDI_ORVANEL 1
 
-/* The banner's pointing hand. */
-#define IDC_HAND 101
+/* The banner's pointing hand (not IDC_HAND: the system's own hand cursor has that name). */
+#define IDC_POINTING_HAND 101
 
 /* Stills of the effect: the preview pane's and the settings dialog's. */
 #define IDB_PREVIEW_STILL 201
