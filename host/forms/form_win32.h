@@ -5,7 +5,7 @@
 //
 //   class Orvanel_X : public forms::Form {
 //     public:
-//       Orvanel_X() : Form(L"Orvanel_Main") {
+//       Orvanel_X() : Form(L"Main") {
 //           SetBorderStyle(forms::BorderStyle::None);
 //           SetShowInTaskbar(false);
 //           Watch.SetInterval(100);

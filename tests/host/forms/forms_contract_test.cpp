@@ -507,8 +507,8 @@ TEST(Text, ConversionsToAndFromUtf16) {
     EXPECT_EQ(forms::WidenUtf8("\xE8\xA8\xAD\xE5\xAE\x9A"), L"\u8A2D\u5B9A"); // 設定
     EXPECT_EQ(forms::NarrowUtf8(L"\u8A2D\u5B9A"), "\xE8\xA8\xAD\xE5\xAE\x9A");
     EXPECT_EQ(forms::WidenUtf8(""), L"");
-    EXPECT_EQ(forms::WidenAnsi("C:\\Orvanel.ini"), L"C:\\Orvanel.ini");
-    EXPECT_EQ(forms::NarrowAnsi(L"C:\\Orvanel.ini"), "C:\\Orvanel.ini");
+    EXPECT_EQ(forms::WidenAnsi("C:\\Saver\\x.ini"), L"C:\\Saver\\x.ini");
+    EXPECT_EQ(forms::NarrowAnsi(L"C:\\Saver\\x.ini"), "C:\\Saver\\x.ini");
     // The ANSI side follows the system's code page.
     std::string ansi = forms::NarrowAnsi(L"\u00E9");
     EXPECT_EQ(forms::WidenAnsi(ansi), GetACP() == 65001 || GetACP() == 1252 ? L"\u00E9" : L"?");
