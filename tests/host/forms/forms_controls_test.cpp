@@ -378,10 +378,8 @@ TEST(ComboBox, EditableTextAndItemList) {
 // at 120. A run that names the resolution it wants (ORVANEL_EXPECT_DPI) insists
 // on it, so a prefix that lost its setting cannot pass for another.
 int ScreenDpi() {
-    HDC screen = GetDC(nullptr);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
-    return dpi;
+    orvanel::WindowDc screen(nullptr);
+    return GetDeviceCaps(screen.get(), LOGPIXELSX);
 }
 
 RECT PlacedIn(HWND child) {
