@@ -327,53 +327,33 @@ TEST_F(SettingsDialogTest, FileChoiceShowsThePathAndKeepsItInMemory) {
 
 TEST_F(SettingsDialogTest, SaveWritesTheThreeKeysInOrderThenUnloads) {
     const struct {
-        const char* what;
         std::int16_t mode;
         const char* repeatText;
         const char* file;
-        Log expected;
+        const char* writtenMode;
+        const char* writtenRepeat;
     } cases[] = {
-        {"mode 2 with a file",
-         2,
-         "",
-         "C:\\My Music\\a b.mp3",
-         {kMode + "' 2'", kRepeat + "' 0'", kMusic + "'C:\\My Music\\a b.mp3'", "unload"}},
-        {"a negative mode",
-         -1,
-         "3",
-         "",
-         {kMode + "'-1'", kRepeat + "' 3'", kMusic + "''", "unload"}},
-        {"mode 5 back unchanged",
-         5,
-         "",
-         "",
-         {kMode + "' 5'", kRepeat + "' 0'", kMusic + "''", "unload"}},
-        {"2.5", 1, "2.5", "", {kMode + "' 1'", kRepeat + "' 2'", kMusic + "''", "unload"}},
-        {"3.5", 1, "3.5", "", {kMode + "' 1'", kRepeat + "' 4'", kMusic + "''", "unload"}},
-        {"blanks around",
-         1,
-         " 12 ",
-         "",
-         {kMode + "' 1'", kRepeat + "' 12'", kMusic + "''", "unload"}},
-        {"not a number", 1, "abc", "", {kMode + "' 1'", kRepeat + "' 0'", kMusic + "''", "unload"}},
-        {"empty", 1, "", "", {kMode + "' 1'", kRepeat + "' 0'", kMusic + "''", "unload"}},
-        {"beyond 16 bits",
-         1,
-         "40000",
-         "",
-         {kMode + "' 1'", kRepeat + "' 0'", kMusic + "''", "unload"}},
-        {"negative track",
-         1,
-         "-3",
-         "",
-         {kMode + "' 1'", kRepeat + "'-3'", kMusic + "''", "unload"}},
+        {2, "", "C:\\My Music\\a b.mp3", " 2", " 0"},
+        {-1, "3", "", "-1", " 3"},
+        {5, "", "", " 5", " 0"}, // a mode of no row goes back unchanged
+        {1, "2.5", "", " 1", " 2"},
+        {1, "3.5", "", " 1", " 4"},
+        {1, " 12 ", "", " 1", " 12"},
+        {1, "abc", "", " 1", " 0"},
+        {1, "", "", " 1", " 0"},
+        {1, "40000", "", " 1", " 0"},
+        {1, "-3", "", " 1", "-3"},
     };
     for (const auto& c : cases) {
         platform = RecordingDialog{};
         Loaded(c.mode, 9, c.file);
         platform.repeatText = c.repeatText;
         dialog.OnSaveClick();
-        EXPECT_EQ(platform.log, c.expected) << c.what;
+        const Log expected = {kMode + "'" + c.writtenMode + "'",
+                              kRepeat + "'" + c.writtenRepeat + "'", kMusic + "'" + c.file + "'",
+                              "unload"};
+        EXPECT_EQ(platform.log, expected)
+            << "mode " << c.mode << ", repeat '" << c.repeatText << "'";
     }
 }
 
