@@ -1,9 +1,9 @@
 """The skinned button seen from outside: its six looks at their places, hover
 by the mouse and the 100 ms poll, focus by Tab, and where a click counts.
 
-Uses command_probe.exe (tests/host/controls/command_probe.cpp): a form at 0, 0
+Uses command_probe.exe (command_probe.cpp beside this file): a form at 0, 0
 with two buttons of 1095 x 375 twips (73 x 25 pixels), one enabled, one not,
-and a combo box that holds the focus at the start. The form's title is
+and a combo box first in the Tab order. The form's title is
 "Command probe N", N the clicks it was told of.
 """
 
