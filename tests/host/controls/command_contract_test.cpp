@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Command_win32.h"
+#include "twips.h"
 #include "app.h"
 #include "form_win32.h"
 
@@ -56,16 +57,17 @@ std::shared_ptr<const CommandSkins> MadeSkins(std::optional<CommandSkin> missing
     return std::make_shared<const CommandSkins>(std::move(pictures));
 }
 
-// Which skin the face's four corners come from, or -1.
+// Which skin the face's four corner pixels come from, or -1. The outermost
+// pixels are the skin's own at any resolution.
 int FaceSkin(Command& c) {
     const int w = c.ScaleWidth(), h = c.ScaleHeight();
     for (int skin = 0; skin < kCommandSkinCount; ++skin) {
         bool all = true;
-        for (auto [fx, fy, sx, sy] : {std::array<int, 4>{0, 0, 0, 0},
-                                      {w - 1, 0, kSkinWidthPixels - 1, 0},
-                                      {0, h - 1, 0, kSkinHeightPixels - 1},
-                                      {w - 1, h - 1, kSkinWidthPixels - 1, kSkinHeightPixels - 1},
-                                      {3, 3, 3, 3}}) {
+        for (auto [fx, fy, sx, sy] :
+             {std::array<int, 4>{0, 0, 0, 0},
+              {w - 1, 0, kSkinWidthPixels - 1, 0},
+              {0, h - 1, 0, kSkinHeightPixels - 1},
+              {w - 1, h - 1, kSkinWidthPixels - 1, kSkinHeightPixels - 1}}) {
             all = all && GetPixel(c.Dc(), fx, fy) == SkinPixel(skin, sx, sy);
         }
         if (all) {
@@ -128,30 +130,46 @@ struct CommandContract : ::testing::Test {
 
 } // namespace
 
+// At 96 dpi (and again at 120 in a prefix of its own): each of the eight
+// pieces lies where the face's geometry puts it, its first and last pixels
+// the first and last of its part of the skin; between them only the gradient.
 TEST_F(CommandContract, FaceIsTheSkinsFrameAroundTheGradient) {
     Make(Stored("OK", true));
-    ASSERT_EQ(button->ScaleWidth(), 73);
-    ASSERT_EQ(button->ScaleHeight(), 25);
+    const double tpp = button->TwipsPerPixelX();
+    if (const char* wanted = std::getenv("ORVANEL_EXPECT_DPI")) {
+        ASSERT_DOUBLE_EQ(tpp, 1440.0 / std::atoi(wanted));
+    }
+    const int w = button->ScaleWidth(), h = button->ScaleHeight();
+    EXPECT_EQ(w, forms::TwipsToPixels(1095, tpp));
+    EXPECT_EQ(h, forms::TwipsToPixels(375, tpp));
     EXPECT_EQ(FaceSkin(*button), Skin(CommandSkin::Normal));
     HDC dc = button->Dc();
-    // Edges: the skin's 56-pixel top edge stretched to 65, the 17-pixel left
-    // edge 1:1, corners 1:1.
-    EXPECT_EQ(GetPixel(dc, 4, 0), SkinPixel(0, 4, 0));
-    EXPECT_EQ(GetPixel(dc, 68, 2), SkinPixel(0, 59, 2));
-    EXPECT_EQ(GetPixel(dc, 1, 12), SkinPixel(0, 1, 12));
-    EXPECT_EQ(GetPixel(dc, 70, 22), SkinPixel(0, 61, 22));
+    const auto pieces = SkinPiecesInPixels(1095, 375, tpp);
+    int covered = 0;
+    for (const SkinPiecePixels& p : pieces) {
+        const PixelRect& d = p.dest;
+        const PixelRect& s = p.source;
+        EXPECT_EQ(GetPixel(dc, d.x, d.y), SkinPixel(0, s.x, s.y));
+        EXPECT_EQ(GetPixel(dc, d.x + d.width - 1, d.y + d.height - 1),
+                  SkinPixel(0, s.x + s.width - 1, s.y + s.height - 1));
+        covered += d.width * d.height;
+    }
+    // The frame covers the whole border and nothing more.
+    const int inner = (w - 2 * pieces[0].dest.width) * (h - 2 * pieces[0].dest.height);
+    EXPECT_EQ(covered, w * h - inner);
     // Inside the frame only the gradient: white at the top to (198, 197, 215)
     // at the bottom, the same across a row.
     auto about = [](COLORREF c, int r, int g, int b) {
         return std::abs(GetRValue(c) - r) <= 3 && std::abs(GetGValue(c) - g) <= 3 &&
                std::abs(GetBValue(c) - b) <= 3;
     };
-    for (int y = 4; y < 21; ++y) {
-        const double f = y / 24.0;
+    const int frame = pieces[0].dest.height;
+    for (int y = frame; y < h - frame; ++y) {
+        const double f = y / static_cast<double>(h - 1);
         const int r = static_cast<int>(255 + (198 - 255) * f + 0.5);
         const int g = static_cast<int>(255 + (197 - 255) * f + 0.5);
         const int b = static_cast<int>(255 + (215 - 255) * f + 0.5);
-        for (int x : {4, 36, 68}) {
+        for (int x : {frame, w / 2, w - frame - 1}) {
             EXPECT_TRUE(about(GetPixel(dc, x, y), r, g, b))
                 << x << "," << y << " " << std::hex << GetPixel(dc, x, y);
         }
