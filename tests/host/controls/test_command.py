@@ -171,7 +171,7 @@ class CommandLooks(unittest.TestCase):
         s = self.session
         self.start_probe()
         times = []
-        for _ in range(3):
+        for _ in range(5):
             s.move_to(*self.centre(ENABLED))
             self.wait_look("highlight")
             # Moving onto the form sends the button nothing: only its poll
@@ -180,9 +180,12 @@ class CommandLooks(unittest.TestCase):
             start = time.monotonic()
             self.wait_look("normal", timeout=10)
             times.append(time.monotonic() - start)
+        times.sort()
         print("hover off to Normal: %s s" % ", ".join("%.3f" % t for t in times))
-        # 100 ms poll; the rest is the screenshot loop and a loaded machine.
-        self.assertLess(min(times), 0.6)
+        # A 100 ms poll turns it back within about 200 ms; the limit leaves
+        # room for the screenshot loop on a loaded machine, not for a poll
+        # many times slower.
+        self.assertLess(times[len(times) // 2], 0.45)
         # The disabled button never shows hover.
         s.move_to(*self.centre(DISABLED))
         time.sleep(0.5)
