@@ -1,6 +1,7 @@
 // The button against the real API: what its face holds after each event (the
 // skin's frame pieces, the gradient between them), the focus a press brings,
-// the clicks it raises, the cursor poll, and its stored properties.
+// the clicks it raises, the cursor poll, its stored properties, and the skins
+// it takes from the program's resources.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -16,7 +17,9 @@
 #include <vector>
 
 #include "Command_win32.h"
+#include "handles_win32.h"
 #include "twips.h"
+#include "wide_win32.h"
 #include "app.h"
 #include "form_win32.h"
 
@@ -302,4 +305,50 @@ TEST_F(CommandContract, FreshInstanceStartsDisabledUntilEnabledIsRead) {
     EXPECT_EQ(button->Enabled(), kTrue16);
     EXPECT_EQ(FaceSkin(*button), Skin(CommandSkin::Normal));
     EXPECT_EQ(button->State().FirstRun(), 1);
+}
+
+namespace {
+
+std::vector<std::uint32_t> PicturePixels(const forms::Picture& p) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = p.Width();
+    info.bmiHeader.biHeight = -p.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(p.Width() * p.Height()));
+    orvanel::WindowDc screen(nullptr);
+    GetDIBits(screen.get(), p.Handle(), 0, static_cast<UINT>(p.Height()), pixels.data(), &info,
+              DIB_RGB_COLORS);
+    return pixels;
+}
+
+} // namespace
+
+// The program's own resources hold the six skins by their ids: each the same
+// picture as the generator's file of its name, loaded once for all buttons.
+TEST(CommandSkinSet, FromResourcesByIdAsTheGeneratorDrewThem) {
+    const auto fromResources = CommandSkins::FromResources();
+    std::wstring folder = L"Z:" + forms::WidenUtf8(ORVANEL_PICTURE_DIR);
+    for (wchar_t& c : folder) {
+        c = c == L'/' ? L'\\' : c;
+    }
+    const auto fromFiles = CommandSkins::FromFolder(folder);
+    for (int i = 0; i < kCommandSkinCount; ++i) {
+        const auto skin = static_cast<CommandSkin>(i);
+        const forms::PicturePtr& mine = fromResources->Get(skin);
+        const forms::PicturePtr& file = fromFiles->Get(skin);
+        ASSERT_TRUE(mine) << CommandSkinName(skin);
+        ASSERT_TRUE(file) << CommandSkinName(skin);
+        EXPECT_EQ(mine->Width(), kSkinWidthPixels);
+        EXPECT_EQ(mine->Height(), kSkinHeightPixels);
+        EXPECT_EQ(PicturePixels(*mine), PicturePixels(*file)) << CommandSkinName(skin);
+    }
+    // The six differ, so a skin under another's id would show.
+    for (int i = 1; i < kCommandSkinCount; ++i) {
+        EXPECT_NE(PicturePixels(*fromFiles->Get(static_cast<CommandSkin>(i))),
+                  PicturePixels(*fromFiles->Get(static_cast<CommandSkin>(i - 1))));
+    }
+    EXPECT_EQ(CommandSkins::FromResources(), fromResources);
 }
