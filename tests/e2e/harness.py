@@ -95,6 +95,30 @@ def ensure_prefix(prefix=None):
     return prefix
 
 
+def dpi_prefix(dpi):
+    """A prefix of its own whose screen reports `dpi` dots per inch (LogPixels
+    under HKCU\\Control Panel\\Desktop), beside the shared one, made once."""
+    prefix = prefix_dir().rstrip("/") + "-%ddpi" % dpi
+    ensure_prefix(prefix)
+    marker = os.path.join(prefix, ".orvanel-dpi")
+    with open(prefix + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        done = False
+        if os.path.exists(marker):
+            with open(marker) as f:
+                done = f.read().strip() == str(dpi)
+        if not done:
+            with Xvfb(640, 480) as x:
+                env = wine_env(prefix, x.display)
+                subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v",
+                                "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"], env=env,
+                               check=True, timeout=120, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+                subprocess.run(["wineserver", "-w"], env=env, timeout=120)
+            with open(marker, "w") as f:
+                f.write("%d\n" % dpi)
+    return prefix
+
 class Xvfb:
     """A private X server on a display number it chose itself."""
 
