@@ -132,16 +132,17 @@ class PreviewTest(unittest.TestCase):
                 p.wait(10)
 
     # -- the end of the preview ---------------------------------------------
-    def test_destroying_the_pane_ends_the_preview(self):
+    def test_destroying_the_pane_or_closing_the_preview_ends_it(self):
         with harness.Session(640, 480) as s:
-            p, report = self.preview(s, "/p %h", then="destroy")
-            self.assert_filled_child(report, "before")
-            self.assertNotEqual(report["window_gone_ms"], "-1", "the window stayed")
-            gone = int(report["gone_ms"])
-            self.assertNotEqual(gone, -1, "the preview's process stayed")
-            self.assertLess(gone / 1000.0, WITHIN_A_SECOND)
-            print("pane destroyed: window gone after %s ms, process after %d ms" %
-                  (report["window_gone_ms"], gone))
+            for then in ("destroy", "close"):
+                p, report = self.preview(s, "/p %h", then=then)
+                self.assert_filled_child(report, "before")
+                self.assertNotEqual(report["window_gone_ms"], "-1", "%s: the window stayed" % then)
+                gone = int(report["gone_ms"])
+                self.assertNotEqual(gone, -1, "%s: the preview's process stayed" % then)
+                self.assertLess(gone / 1000.0, WITHIN_A_SECOND, then)
+                print("%s: window gone after %s ms, process after %d ms" %
+                      (then, report["window_gone_ms"], gone))
 
     def test_the_end_of_the_panel_ends_the_preview(self):
         with harness.Session(640, 480) as s:

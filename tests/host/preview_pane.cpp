@@ -2,7 +2,7 @@
 // end-to-end tests of the P switch. A borderless top-level window at 40, 40
 // (grey) holds the pane, a magenta child of the given size at 20, 20 in it.
 //
-//   preview_pane.exe [--size W H] [--then destroy|terminate|stay] start SCR ARGS
+//   preview_pane.exe [--size W H] [--then destroy|close|terminate|stay] start SCR ARGS
 //       starts "SCR ARGS" in a process of its own, as the panel does; in ARGS,
 //       %h stands for the pane's handle in decimal and %g for the handle of a
 //       window that has gone. From the start it watches, in a tight loop, for
@@ -25,9 +25,9 @@
 //     window of the preview's process), own_windows=N (passes that saw any
 //     top-level window of that process, shown or hidden), ended_ms=N|-1 (from the start, when it
 //     ended while watched), exit_code=N;
-//   then destroy: window_gone_ms=N|-1 and gone_ms=N|-1 (from DestroyWindow of
-//     the pane to the end of the preview's window and of its process, at most
-//     10 s);
+//   then destroy or close: window_gone_ms=N|-1 and gone_ms=N|-1 (from
+//     DestroyWindow of the pane or the WM_CLOSE to the end of the preview's
+//     window and of its process, at most 10 s);
 //   then terminate: terminated=0|1.
 //   done (last)
 #include <windows.h>
@@ -216,9 +216,13 @@ int Start(HWND pane, const std::wstring& scr, const std::wstring& args, const st
         Say("exit_code", std::to_string(code));
     }
 
-    if (then == L"destroy" && !ended) {
+    if ((then == L"destroy" || then == L"close") && !ended) {
         const ULONGLONG at = Now();
-        DestroyWindow(pane);
+        if (then == L"destroy") {
+            DestroyWindow(pane);
+        } else {
+            PostMessageW(child, WM_CLOSE, 0, 0);
+        }
         // Keep serving messages while waiting: the preview's window goes
         // with the pane.
         long gone_ms = -1, windowGone = -1;
@@ -265,8 +269,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     const std::wstring verb = i < argc ? argv[i] : L"";
     if (!(verb == L"host" || (verb == L"start" && i + 2 < argc))) {
-        std::fprintf(stderr, "usage: preview_pane [--size W H] [--then destroy|terminate|stay] "
-                             "start SCR ARGS | host\n");
+        std::fprintf(stderr,
+                     "usage: preview_pane [--size W H] [--then destroy|close|terminate|stay] "
+                     "start SCR ARGS | host\n");
         return 2;
     }
 
