@@ -113,24 +113,12 @@ TEST(ShowPreview, MakesTheFormAChildOfThePaneBeforePlacingAndShowingIt) {
     const struct {
         const char* cmdline;
         double tpp;
-        Log expected;
+        const char* form; // the form's place in twips
     } cases[] = {
-        {"/p 1234",
-         15,
-         {"is window 1234", "rect 1234", "load", "adopt 1234", "form 0,0,2280,1680",
-          "image 0,0,152,112", "show"}},
-        {"/p:1234",
-         15,
-         {"is window 1234", "rect 1234", "load", "adopt 1234", "form 0,0,2280,1680",
-          "image 0,0,152,112", "show"}},
-        {"/P 1234",
-         12,
-         {"is window 1234", "rect 1234", "load", "adopt 1234", "form 0,0,1824,1344",
-          "image 0,0,152,112", "show"}},
-        {"/p 12 34 trailing",
-         15,
-         {"is window 1234", "rect 1234", "load", "adopt 1234", "form 0,0,2280,1680",
-          "image 0,0,152,112", "show"}},
+        {"/p 1234", 15, "form 0,0,2280,1680"},
+        {"/p:1234", 15, "form 0,0,2280,1680"},
+        {"/P 1234", 12, "form 0,0,1824,1344"},
+        {"/p 12 34 trailing", 15, "form 0,0,2280,1680"},
     };
     for (const auto& c : cases) {
         RecordingPreview platform;
@@ -138,7 +126,9 @@ TEST(ShowPreview, MakesTheFormAChildOfThePaneBeforePlacingAndShowingIt) {
         platform.tpp = c.tpp;
         platform.windows[1234] = pane;
         ShowPreview(platform);
-        EXPECT_EQ(platform.log, c.expected) << '"' << c.cmdline << '"';
+        const Log expected = {"is window 1234", "rect 1234",         "load", "adopt 1234",
+                              c.form,           "image 0,0,152,112", "show"};
+        EXPECT_EQ(platform.log, expected) << '"' << c.cmdline << '"';
     }
 }
 
