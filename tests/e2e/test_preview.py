@@ -13,8 +13,10 @@ import signal
 import time
 import unittest
 
+from PIL import Image, ImageChops
+
 import harness
-from harness import windows_path
+from harness import mean_difference, windows_path
 
 PANE = "preview_pane.exe"
 # A generous bound for the ends that must come "within a second", so that a
@@ -23,6 +25,14 @@ WITHIN_A_SECOND = 2.0
 # Ends measured from the start of the process include Wine's own start.
 STARTED_AND_ENDED = 5.0
 WS_CHILD = 0x40000000
+# Mean difference per channel allowed between the pane and the still.
+PICTURE_TOLERANCE = 4.0
+ARTIFACTS = os.path.join(harness.ROOT, "build", "e2e-artifacts")
+
+
+def still_path():
+    """The preview still as the picture generator drew it for this build."""
+    return os.path.join(os.path.dirname(harness.dist_dir()), "pictures", "preview_still.bmp")
 
 
 def read_report(path):
@@ -35,6 +45,10 @@ def rect(text):
 
 
 class PreviewTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        os.makedirs(ARTIFACTS, exist_ok=True)
+
     def pane(self, s, *args, size=None, then=None):
         """Starts the pane program; returns (process, its report when done)."""
         log = os.path.join(s.tmp, "pane-%d.txt" % len(s.procs))
@@ -109,6 +123,45 @@ class PreviewTest(unittest.TestCase):
             self.assertNotEqual(a["pane"], b["pane"])
             self.assertEqual(len(self.others_running(s, first, second)), 2,
                              "both previews run")
+
+    # -- the picture ----------------------------------------------------------
+    def check_picture(self, prefix, dpi, size):
+        still = Image.open(still_path()).convert("RGB")
+        self.assertEqual(still.size, (152, 112))
+        expected = still if still.size == size else still.resize(size, Image.NEAREST)
+        # A pane left black or showing the still a pixel off must not pass.
+        black = Image.new("RGB", size)
+        shifted = ImageChops.offset(expected, 1, 1)
+        self.assertGreater(mean_difference(black, expected), PICTURE_TOLERANCE)
+        self.assertGreater(mean_difference(shifted, expected), PICTURE_TOLERANCE)
+        with harness.Session(640, 480, prefix=prefix) as s:
+            p, report = self.pane(s, "host", size=size)
+            self.assertEqual(report["dpi"], str(dpi), "the prefix's resolution")
+            box = rect(report["pane_rect"])
+            self.assertEqual((box[2] - box[0], box[3] - box[1]), size)
+            shown = []
+
+            def matches():
+                shown[:] = [s.screenshot().crop(box)]
+                return mean_difference(shown[0], expected) <= PICTURE_TOLERANCE
+
+            try:
+                s.wait_until(matches, 30, "the still in the pane")
+            finally:
+                if shown:
+                    shown[0].save(os.path.join(ARTIFACTS, "preview-%dx%d-%ddpi.png" %
+                                               (size + (dpi,))))
+            print("%dx%d pane at %d dpi: mean difference %.2f" %
+                  (size + (dpi, mean_difference(shown[0], expected))))
+
+    def test_the_pane_shows_the_still(self):
+        self.check_picture(None, 96, (152, 112))
+
+    def test_at_120_dpi_the_pane_shows_the_still(self):
+        self.check_picture(harness.dpi_prefix(120), 120, (152, 112))
+
+    def test_a_larger_pane_shows_the_still_scaled_to_fill_it(self):
+        self.check_picture(None, 96, (300, 200))
 
     # -- no preview -----------------------------------------------------------
     def test_a_preview_while_the_system_runs_ends_at_once(self):
