@@ -8,9 +8,6 @@
 #include <cstdint>
 #include <string>
 
-// The preview form's caption.
-inline constexpr char kPreviewCaption[] = "Preview Window";
-
 // A window's screen rectangle, in pixels.
 struct PaneRect {
     std::int32_t left = 0;

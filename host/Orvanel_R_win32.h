@@ -3,8 +3,8 @@
 // child of the display settings panel's preview pane and sizes it to fill it.
 #pragma once
 
-#include "controls_win32.h"
 #include "form_win32.h"
+#include "image_win32.h"
 
 class Orvanel_R : public forms::Form {
   public:

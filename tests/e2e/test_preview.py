@@ -16,6 +16,7 @@ import unittest
 from PIL import Image, ImageChops
 
 import harness
+import names
 from harness import mean_difference, windows_path
 
 PANE = "preview_pane.exe"
@@ -95,8 +96,8 @@ class PreviewTest(unittest.TestCase):
         print("%s: ended %s ms after its start" % (what, report["ended_ms"]))
 
     # -- the preview in the pane --------------------------------------------
-    def check_child_of_the_pane(self, prefix, dpi):
-        with harness.Session(640, 480, prefix=prefix) as s:
+    def check_child_of_the_pane(self, dpi):
+        with harness.Session(640, 480, dpi=dpi if dpi != 96 else None) as s:
             for args in ("/p %h", "/p:%h"):
                 what = "%s at %d dpi" % (args, dpi)
                 p, report = self.preview(s, args)
@@ -109,10 +110,10 @@ class PreviewTest(unittest.TestCase):
                 p.wait(10)
 
     def test_the_preview_becomes_a_child_that_fills_the_pane(self):
-        self.check_child_of_the_pane(None, 96)
+        self.check_child_of_the_pane(96)
 
     def test_at_120_dpi_it_fills_the_pane_the_same_way(self):
-        self.check_child_of_the_pane(harness.dpi_prefix(120), 120)
+        self.check_child_of_the_pane(120)
 
     def test_two_previews_run_side_by_side(self):
         with harness.Session(640, 480) as s:
@@ -125,7 +126,7 @@ class PreviewTest(unittest.TestCase):
                              "both previews run")
 
     # -- the picture ----------------------------------------------------------
-    def check_picture(self, prefix, dpi, size):
+    def check_picture(self, dpi, size):
         still = Image.open(still_path()).convert("RGB")
         self.assertEqual(still.size, (152, 112))
         expected = still if still.size == size else still.resize(size, Image.NEAREST)
@@ -134,7 +135,7 @@ class PreviewTest(unittest.TestCase):
         shifted = ImageChops.offset(expected, 1, 1)
         self.assertGreater(mean_difference(black, expected), PICTURE_TOLERANCE)
         self.assertGreater(mean_difference(shifted, expected), PICTURE_TOLERANCE)
-        with harness.Session(640, 480, prefix=prefix) as s:
+        with harness.Session(640, 480, dpi=dpi if dpi != 96 else None) as s:
             p, report = self.pane(s, "host", size=size)
             self.assertEqual(report["dpi"], str(dpi), "the prefix's resolution")
             box = rect(report["pane_rect"])
@@ -155,18 +156,18 @@ class PreviewTest(unittest.TestCase):
                   (size + (dpi, mean_difference(shown[0], expected))))
 
     def test_the_pane_shows_the_still(self):
-        self.check_picture(None, 96, (152, 112))
+        self.check_picture(96, (152, 112))
 
     def test_at_120_dpi_the_pane_shows_the_still(self):
-        self.check_picture(harness.dpi_prefix(120), 120, (152, 112))
+        self.check_picture(120, (152, 112))
 
     def test_a_larger_pane_shows_the_still_scaled_to_fill_it(self):
-        self.check_picture(None, 96, (300, 200))
+        self.check_picture(96, (300, 200))
 
     # -- no preview -----------------------------------------------------------
     def test_a_preview_while_the_system_runs_ends_at_once(self):
         with harness.Session(640, 480) as s:
-            for title in ("Orvanel_Main", "<Orvanel>", "Orvanel_Vexon"):
+            for title in (names.RUN_FORM, names.DIALOG, names.RENDERER):
                 holder = s.start(s.testbin("probe.exe"), "hold", title)
                 s.wait_window(title)
                 p, report = self.preview(s, "/p %h")

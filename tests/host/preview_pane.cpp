@@ -39,10 +39,11 @@
 
 #include "Orvanel_B_preview_win32.h"
 #include "app.h"
+#include "names.h"
 
 namespace {
 
-const wchar_t kPreviewTitle[] = L"Preview Window";
+const auto kPreviewTitle = orvanel::Wide(orvanel::kPreviewCaption);
 const wchar_t kFrameClass[] = L"OrvanelPaneFrame";
 const wchar_t kPaneClass[] = L"OrvanelPane";
 
@@ -127,7 +128,7 @@ BOOL CALLBACK LookAtTopLevel(HWND window, LPARAM lparam) {
     }
     wchar_t title[64] = L"";
     GetWindowTextW(window, title, 64);
-    if (std::wcscmp(title, kPreviewTitle) == 0) {
+    if (std::wcscmp(title, kPreviewTitle.text) == 0) {
         seen->previewVisible = true;
     } else if (pid == seen->pid) {
         seen->otherVisible = true;
@@ -176,7 +177,7 @@ int Start(HWND pane, const std::wstring& scr, const std::wstring& args, const st
         otherVisible += seen.otherVisible;
         anyOwn += seen.anyOwn;
         if (!adopted) {
-            child = FindWindowExW(pane, nullptr, nullptr, kPreviewTitle);
+            child = FindWindowExW(pane, nullptr, nullptr, kPreviewTitle.text);
             RECT r = {};
             if (child && IsWindowVisible(child) && GetWindowRect(child, &r) &&
                 EqualRect(&r, &paneRect)) {
