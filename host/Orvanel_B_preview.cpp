@@ -28,7 +28,10 @@ void ShowPreview(PreviewPlatform& platform) {
         platform.WindowRect(pane), platform.TwipsPerPixelX(), platform.TwipsPerPixelY());
     platform.LoadForm();
     // A child before it is placed or shown: never a top-level window on screen.
-    platform.AdoptForm(pane);
+    if (!platform.AdoptForm(pane)) {
+        platform.End();
+        return;
+    }
     platform.PlaceForm(layout.left, layout.top, layout.width, layout.height);
     platform.PlaceImage(0, 0, layout.imageWidth, layout.imageHeight);
     platform.ShowForm();

@@ -43,8 +43,9 @@ struct PreviewPlatform {
     // Loads the preview form: its window is made, hidden, as a top-level
     // window.
     virtual void LoadForm() = 0;
-    // Adds WS_CHILD to the form window's style and makes the pane its parent.
-    virtual void AdoptForm(std::int32_t pane) = 0;
+    // Adds WS_CHILD to the form window's style and makes the pane its parent;
+    // false when the form is not the pane's child afterwards.
+    virtual bool AdoptForm(std::int32_t pane) = 0;
     virtual void PlaceForm(double left, double top, double width, double height) = 0; // twips
     virtual void PlaceImage(int x, int y, int width, int height) = 0;                 // pixels
     virtual void ShowForm() = 0;
@@ -55,5 +56,6 @@ struct PreviewPlatform {
 // The set-up. A handle that is missing, 0 or not a window ends the process at
 // once: there is no pane to show anything in. Otherwise the form becomes a
 // child of the pane before it is placed and shown, so it is never on screen
-// as a window of its own.
+// as a window of its own; should it not become the pane's child, the process
+// ends rather than show it on its own.
 void ShowPreview(PreviewPlatform& platform);

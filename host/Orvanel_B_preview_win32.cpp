@@ -32,14 +32,15 @@ class SystemPreview : public PreviewPlatform {
     double TwipsPerPixelX() override { return forms::TwipsPerPixelX(); }
     double TwipsPerPixelY() override { return forms::TwipsPerPixelY(); }
     void LoadForm() override { Form().Load(); }
-    void AdoptForm(std::int32_t pane) override {
+    bool AdoptForm(std::int32_t pane) override {
         HWND form = Form().Hwnd();
         if (!form) {
-            return;
+            return false;
         }
         LONG style = GetWindowLongA(form, GWL_STYLE);
         SetWindowLongA(form, GWL_STYLE, style | WS_CHILD);
         SetParent(form, HwndFrom(pane));
+        return GetAncestor(form, GA_PARENT) == HwndFrom(pane);
     }
     void PlaceForm(double left, double top, double width, double height) override {
         Form().Move(left, top, width, height);

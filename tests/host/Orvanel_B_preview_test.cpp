@@ -72,6 +72,7 @@ struct RecordingPreview : PreviewPlatform {
     std::string cmdline;
     std::map<std::int32_t, PaneRect> windows;
     double tpp = 15;
+    bool adopts = true;
     std::vector<std::string> log;
 
     std::string CommandLine() override { return cmdline; }
@@ -87,7 +88,10 @@ struct RecordingPreview : PreviewPlatform {
     double TwipsPerPixelX() override { return tpp; }
     double TwipsPerPixelY() override { return tpp; }
     void LoadForm() override { log.push_back("load"); }
-    void AdoptForm(std::int32_t pane) override { log.push_back("adopt " + std::to_string(pane)); }
+    bool AdoptForm(std::int32_t pane) override {
+        log.push_back("adopt " + std::to_string(pane));
+        return adopts;
+    }
     void PlaceForm(double left, double top, double width, double height) override {
         log.push_back("form " + Numbers({left, top, width, height}));
     }
@@ -153,6 +157,16 @@ TEST(ShowPreview, WithoutAPaneEndsAtOnceAndShowsNothing) {
         ShowPreview(platform);
         EXPECT_EQ(platform.log, c.expected) << '"' << c.cmdline << '"';
     }
+}
+
+TEST(ShowPreview, AFormThatDoesNotBecomeThePanesChildIsNeverShown) {
+    RecordingPreview platform;
+    platform.cmdline = "/p 1234";
+    platform.windows[1234] = PaneRect{0, 0, 152, 112};
+    platform.adopts = false;
+    ShowPreview(platform);
+    const Log expected = {"is window 1234", "rect 1234", "load", "adopt 1234", "end"};
+    EXPECT_EQ(platform.log, expected);
 }
 
 } // namespace
