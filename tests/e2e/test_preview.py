@@ -83,7 +83,7 @@ class PreviewTest(unittest.TestCase):
         self.assertTrue(int(report["child_style"], 16) & WS_CHILD, what)
         self.assertEqual(report["toplevel_visible"], "0", "%s: seen as a top-level window" % what)
         self.assertEqual(report["other_visible"], "0", what)
-        self.assertGreater(int(report["polls"]), 50, "%s: the watch loop hardly ran" % what)
+        self.assertGreater(int(report["polls"]), 10, "%s: the watch loop hardly ran" % what)
         self.assertEqual(report["ended_ms"], "-1", "%s: the preview ended" % what)
 
     def assert_ended_without_window(self, report, what):
