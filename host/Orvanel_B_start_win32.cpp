@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "Orvanel_B.h"
+#include "Orvanel_B_preview_win32.h"
 #include "Orvanel_B_start.h"
 #include "Orvanel_S_win32.h"
 #include "app.h"
@@ -14,9 +15,7 @@ class SystemStartup : public StartupPlatform {
     std::string CommandLine() override { return forms::Command(); }
     std::string AppPath() override { return forms::AppPath(); }
     bool WindowExists(const char* title) override { return FindWindowA(nullptr, title) != nullptr; }
-    // The preview pane's picture comes with its own form; until then a preview
-    // request ends quietly.
-    void ShowPreview() override { forms::End(); }
+    void ShowPreview() override { ::ShowPreview(forms::Command()); }
     void LoadSettings() override { ::LoadSettings(); }
     bool FileExists(const std::string& path) override { return ::FileExists(path); }
     void MsgBox(const std::string& utf8Text) override { forms::MsgBox(forms::WidenUtf8(utf8Text)); }
