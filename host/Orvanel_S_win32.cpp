@@ -4,6 +4,7 @@
 
 #include "Orvanel_B.h"
 #include "app.h"
+#include "wide_win32.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ constexpr unsigned kRendererReadyLimitMs = 10000;
 } // namespace
 
 Orvanel_S::Orvanel_S()
-    : Form(L"Orvanel_Main"), controller_(*this, forms::AppPath(), ModeLetter(forms::Command())) {
+    : Form(L"Orvanel_Main"),
+      controller_(*this, forms::NarrowUtf8(forms::AppPathW()), ModeLetter(forms::Command())) {
     SetBorderStyle(forms::BorderStyle::None);
     SetControlBox(false);
     SetMinButton(false);
@@ -51,8 +53,8 @@ forms::Timer& Orvanel_S::TimerFor(RunTimer timer) {
     return Timer3;
 }
 
-bool Orvanel_S::StartProgram(const std::string& path) {
-    return forms::Shell(path, kRendererReadyLimitMs);
+bool Orvanel_S::StartProgram(const std::string& utf8Path) {
+    return forms::Shell(forms::WidenUtf8(utf8Path), kRendererReadyLimitMs);
 }
 
 bool Orvanel_S::WindowExists(const char* title) {
