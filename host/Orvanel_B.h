@@ -14,7 +14,9 @@
 // Settings record: loaded once at start-up, edited by the settings dialog.
 extern std::int16_t BgmMode;   // 0 no music, 1 audio CD, 2 music file
 extern std::int16_t BgmRepeat; // CD track to loop, 0 for none
-extern std::string BgmFile;    // full path of the music file (ANSI code page bytes)
+// Full path of the music file, ANSI code page bytes: its short form where the
+// code page cannot hold the full path (BgmFileFor).
+extern std::string BgmFile;
 
 // The settings file: Orvanel.ini beside the program, one section, three keys.
 // The key names are stored as their code page 932 bytes ("BGM区分",
