@@ -18,8 +18,9 @@ import unittest
 import harness
 from harness import windows_path
 from sound import SoundServer
-from test_host import PROGRAMS, TITLE, heard_lately
-from test_music import HEARD, SILENT, write_tone
+import test_host
+from test_host import TITLE, heard_lately
+from test_music import write_tone
 
 FOLDER = "Orvanel テスト"          # Japanese and a blank
 MUSIC_FOLDER = "音楽 フォルダ"
@@ -68,14 +69,10 @@ class PathsTest(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.root, ignore_errors=True)
 
-    def start_host(self, s, folder, *args):
-        s.start_fixture_desktop()
-        s.move_to(500, 400)
-        return s.start(os.path.join(folder, "Orvanel.scr"), *args, cwd=folder)
-
-    def assert_nothing_left(self, s):
-        s.wait_until(lambda: not s.programs_running(*PROGRAMS), timeout=5,
-                     what="no Orvanel process left")
+    # Started, ended and looked at as the host's own tests do.
+    start_host = test_host.HostTest.start_host
+    assert_nothing_left = test_host.HostTest.assert_nothing_left
+    end_on_a_key_in_silence = test_host.HostTest.end_on_a_key_in_silence
 
     def choose_music(self, s, folder, path):
         """The dialog's choice of `path` and its save, made by music_choice.exe
@@ -144,14 +141,7 @@ class PathsTest(unittest.TestCase):
                     s.wait_until(lambda: heard_lately(rec), timeout=15,
                                  what="the music heard", interval=0.1)
                     self.assertTrue(host.running())
-
-                    s.key("space")
-                    pressed = time.monotonic()
-                    self.assertEqual(host.wait(5), 0)
-                    time.sleep(1.0)
-                    self.assertLess(rec.rms(pressed + 0.35, pressed + 1.0), SILENT,
-                                    "silent after the end")
-                    self.assert_nothing_left(s)
+                    self.end_on_a_key_in_silence(s, host, rec, timeout=5)
 
 
 if __name__ == "__main__":

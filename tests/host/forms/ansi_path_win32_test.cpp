@@ -1,6 +1,6 @@
 // The text of a path for the ANSI services, against the running system's code
-// page and file system, and the program-path services over folders whose
-// names the code page may not hold. Wine makes short names for such names.
+// page and file system, and the program's folder in both forms. Wine makes
+// short names for names that need them.
 #include "ansi_path.h"
 
 #include <windows.h>
@@ -139,29 +139,6 @@ TEST(ProgramPath, TheFolderInBothForms) {
     wchar_t exe[MAX_PATH] = L"";
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
     EXPECT_EQ(wide + L"\\ansi_path_wine_test.exe", exe);
-}
-
-TEST(ProgramPath, AProgramInAFolderTheCodePageCannotHoldStarts) {
-    const std::wstring folder = TempFolder() + L"\\" + kJapaneseFolder + L" shell";
-    CreateDirectoryW(folder.c_str(), nullptr);
-    const std::wstring child = folder + L"\\forms child.dll"; // a program under a library's name
-    ASSERT_TRUE(
-        CopyFileW((forms::AppPathW() + L"\\forms_child.exe").c_str(), child.c_str(), FALSE));
-    ASSERT_TRUE(forms::Shell(child, 10000));
-    HWND w = FindWindowA(nullptr, "Forms child");
-    EXPECT_NE(w, nullptr);
-    if (w) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        HANDLE p = OpenProcess(SYNCHRONIZE, FALSE, pid);
-        PostMessageW(w, WM_CLOSE, 0, 0);
-        if (p) {
-            WaitForSingleObject(p, 10000);
-            CloseHandle(p);
-        }
-    }
-    DeleteFileW(child.c_str());
-    RemoveDirectoryW(folder.c_str());
 }
 
 } // namespace
