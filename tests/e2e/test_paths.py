@@ -98,13 +98,17 @@ class PathsTest(unittest.TestCase):
             self.assert_nothing_left(s)
 
     def test_the_renderer_check_finds_the_renderer_beside_the_host(self):
+        # Past the check, /a ends at once; /c goes on to the settings dialog
+        # where there is one. A renderer missing would show its message and wait.
         for line in ["/c", "/a"]:
             with self.subTest(line=line), harness.Session() as s:
                 folder = install(s.tmp)
                 host = self.start_host(s, folder, line)
-                self.assertEqual(host.wait(20), 0)
+                code = host.wait(8)
                 self.assertFalse(s.window_exists("Orvanel"), "no message box")
                 self.assertFalse(s.window_exists(TITLE))
+                if line == "/a":
+                    self.assertEqual(code, 0)
 
     def test_music_chosen_in_such_folders_is_stored_and_heard_at_the_next_start(self):
         cases = [
