@@ -16,7 +16,7 @@ constexpr unsigned kRendererReadyLimitMs = 10000;
 } // namespace
 
 Orvanel_S::Orvanel_S()
-    : Form(L"Orvanel_Main"),
+    : Form(orvanel::Wide(orvanel::kRunFormCaption).text),
       controller_(*this, forms::NarrowUtf8(forms::AppPathW()), ModeLetter(forms::Command())) {
     SetBorderStyle(forms::BorderStyle::None);
     SetControlBox(false);

@@ -6,7 +6,7 @@
 //       forms::Run();             // until no form is loaded
 //   }
 //   forms::End();                 // anywhere: the process ends now, no handler runs
-//   forms::Shell(forms::AppPathW() + L"\\Orvanel.dll", 5000);
+//   forms::Shell(forms::AppPathW() + orvanel::Wide(orvanel::kRendererFileName).text, 5000);
 //   forms::MsgBox(L"...");
 #pragma once
 

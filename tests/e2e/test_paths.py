@@ -16,11 +16,11 @@ import time
 import unittest
 
 import harness
-from harness import windows_path
-from sound import SoundServer
+import names
 import test_host
+from harness import windows_path
+from sound import SoundServer, write_tone
 from test_host import TITLE, heard_lately
-from test_music import write_tone
 
 FOLDER = "Orvanel テスト"          # Japanese and a blank
 MUSIC_FOLDER = "音楽 フォルダ"
@@ -30,7 +30,7 @@ KEYS = ["BGM区分", "BGMﾘﾋﾟｰﾄ", "BGMﾌｧｲﾙ"]
 def install(root, name=FOLDER):
     folder = os.path.join(root, name)
     os.makedirs(folder)
-    for program in ("Orvanel.scr", "Orvanel.dll"):
+    for program in ("Orvanel.scr", names.RENDERER_FILE):
         shutil.copy(harness.Session.dist(program), folder)
     return folder
 
@@ -38,7 +38,7 @@ def install(root, name=FOLDER):
 def ini_values(folder):
     """The settings file's key=value lines as {key: value}, keys decoded from
     code page 932; its bytes as well."""
-    with open(os.path.join(folder, "Orvanel.ini"), "rb") as f:
+    with open(os.path.join(folder, names.SETTINGS_FILE), "rb") as f:
         data = f.read()
     values = {}
     for line in data.decode("cp932").splitlines():

@@ -7,8 +7,6 @@ the recording and asserts on what was heard: sound while playing, silence after
 the stop, and where each restart of the MP3 begins.
 """
 
-import array
-import math
 import os
 import random
 import shutil
@@ -18,27 +16,11 @@ import tempfile
 import threading
 import time
 import unittest
-import wave
 
 from harness import Proc, Session, windows_path
-from sound import SoundServer
+from sound import HEARD, SILENT, SoundServer, write_tone
 
-HEARD = 0.05     # RMS of a window in which the tone is heard (the tones play at about 0.34)
-SILENT = 0.005   # RMS of a silent window
 WINDOW = 0.05    # seconds per window when looking for the ends of a sound
-
-
-def write_tone(path, parts, rate=44100, amplitude=0.5):
-    """A mono 16-bit WAV file of consecutive sine tones: parts = [(hz, seconds), ...]."""
-    samples = array.array("h")
-    for hz, seconds in parts:
-        for i in range(int(rate * seconds)):
-            samples.append(int(amplitude * 32767 * math.sin(2 * math.pi * hz * i / rate)))
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(samples.tobytes())
 
 
 class DriverRun:
@@ -92,15 +74,16 @@ def sounds(rec, t0, t1):
         t += WINDOW
     if start is not None:
         spans.append((start, t))
-    # A short drop-out inside one tone (a busy machine) is not an end: join
-    # spans whose sound goes on at the same pitch across a short break. A
-    # restart goes from the high tone back to the low one.
+    # A short drop-out while a file plays (a busy machine) is not an end: join
+    # spans across a short break unless the pitch falls there, which is a
+    # restart (from the high tone at a file's end back to the low one at its
+    # start). A break may fall on the rise from the low tone to the high one.
     joined = spans[:1]
     for start, finish in spans[1:]:
         last_start, last_finish = joined[-1]
-        same_pitch = abs(rec.frequency(last_finish - 0.15, last_finish)
-                         - rec.frequency(start, start + 0.15)) < 100
-        if start - last_finish < 0.25 and same_pitch:
+        restarted = (rec.frequency(last_finish - 0.15, last_finish)
+                     - rec.frequency(start, start + 0.15)) > 200
+        if start - last_finish < 0.25 and not restarted:
             joined[-1] = (last_start, finish)
         else:
             joined.append((start, finish))
