@@ -104,11 +104,16 @@ void SettingsDialogController::OnModeRowMouseDown(int row) {
 }
 
 void SettingsDialogController::OnFileButtonClick() {
-    std::optional<std::string> chosen = platform_.ChooseMusicFile();
-    if (!chosen) {
+    SettingsDialogPlatform::MusicFileChoice choice = platform_.ChooseMusicFile();
+    if (!choice.chosen) {
         return;
     }
-    BgmFile = *chosen;
+    // A file no stored text can name is refused; the earlier choice stays.
+    if (!choice.stored) {
+        platform_.ShowFileUnusable();
+        return;
+    }
+    BgmFile = *choice.stored;
     platform_.ShowFileName(BgmFile);
 }
 

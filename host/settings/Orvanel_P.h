@@ -82,9 +82,17 @@ struct SettingsDialogPlatform {
     virtual void AnimateClose() = 0;
     virtual void SetDefaultPointer() = 0;
 
-    // The system's open-file dialog: the full path chosen (ANSI code page),
-    // or nothing when the user cancelled or the dialog failed.
-    virtual std::optional<std::string> ChooseMusicFile() = 0;
+    // The system's open-file dialog.
+    struct MusicFileChoice {
+        // False when the user cancelled or the dialog failed.
+        bool chosen = false;
+        // The text to store for the chosen file (ANSI code page); nothing
+        // when no ANSI text names it from its folder.
+        std::optional<std::string> stored;
+    };
+    virtual MusicFileChoice ChooseMusicFile() = 0;
+    // Tells the user that the chosen file cannot be used from its folder.
+    virtual void ShowFileUnusable() = 0;
 
     // The settings file's path, built anew on each call.
     virtual std::string SettingsFile() = 0;

@@ -41,11 +41,6 @@ void TextLabel(forms::Label& label, double left, double top, const char* utf8Cap
     label.SetAutoSize(true);
 }
 
-// The ANSI code page form of a text given in UTF-8.
-std::string Ansi(const char* utf8) {
-    return forms::NarrowAnsi(forms::WidenUtf8(utf8));
-}
-
 } // namespace
 
 Orvanel_P::Orvanel_P() : Form(orvanel::Wide(orvanel::kDialogTitle).text) {
@@ -211,16 +206,19 @@ void Orvanel_P::SetDefaultPointer() {
     forms::SetScreenMousePointer(forms::MousePointer::Default);
 }
 
-std::optional<std::string> Orvanel_P::ChooseMusicFile() {
-    // The 255-byte buffers of the file and its title, each ended by a NUL.
+SettingsDialogPlatform::MusicFileChoice Orvanel_P::ChooseMusicFile() {
+    // The wide dialog: its title and filter read right on any system, and the
+    // chosen path comes whole, so a folder the ANSI code page cannot hold is
+    // stored by a form that names it (BgmFileFor).
     constexpr DWORD kBufferSize = 255;
-    char file[kBufferSize + 1] = {};
-    char title[kBufferSize + 1] = {};
-    const std::string filter = Ansi(u8"BGMﾌｧｲﾙ (MP3 WAV)") + '\0' + "*.MP3;*.WAV" + '\0' + '\0';
-    const std::string dialogTitle = Ansi(u8"ﾌｧｲﾙを開く");
+    wchar_t file[kBufferSize + 1] = {};
+    wchar_t title[kBufferSize + 1] = {};
+    const std::wstring filter =
+        forms::WidenUtf8(u8"BGMﾌｧｲﾙ (MP3 WAV)") + L'\0' + L"*.MP3;*.WAV" + L'\0' + L'\0';
+    const std::wstring dialogTitle = forms::WidenUtf8(u8"ﾌｧｲﾙを開く");
 
-    OPENFILENAMEA request{};
-    request.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    OPENFILENAMEW request{};
+    request.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
     request.hwndOwner = Hwnd();
     request.hInstance = forms::ModuleInstance();
     request.lpstrFilter = filter.c_str();
@@ -231,10 +229,14 @@ std::optional<std::string> Orvanel_P::ChooseMusicFile() {
     request.nMaxFileTitle = kBufferSize;
     request.lpstrTitle = dialogTitle.c_str();
     request.Flags = 0;
-    if (GetOpenFileNameA(&request) <= 0) {
-        return std::nullopt;
+    if (GetOpenFileNameW(&request) <= 0) {
+        return {};
     }
-    return std::string(file);
+    return {true, BgmFileFor(file)};
+}
+
+void Orvanel_P::ShowFileUnusable() {
+    forms::MsgBox(forms::WidenUtf8(kMusicFileUnusableText));
 }
 
 std::string Orvanel_P::SettingsFile() {
@@ -245,10 +247,12 @@ bool Orvanel_P::WriteSetting(const char* key, const std::string& value, const st
     return WriteSettingChecked(kSettingsSection, key, value, file);
 }
 
-void Orvanel_P::ShowSaveRefused(const std::string& file) {
+void Orvanel_P::ShowSaveRefused(const std::string&) {
+    // The settings file named as the user knows it: the program's folder as
+    // the system gives it, not the short form the profile service was handed.
     forms::MsgBox(
         forms::WidenUtf8(u8"設定を保存できませんでした。\n次のファイルに書き込めません:\n\n") +
-        forms::WidenAnsi(file));
+        forms::AppPathW() + orvanel::Wide(orvanel::kSettingsFileName).text);
 }
 
 void Orvanel_P::UnloadForm() {

@@ -80,7 +80,8 @@ class Orvanel_P : public forms::Form, private SettingsDialogPlatform {
     void AnimateOpen() override;
     void AnimateClose() override;
     void SetDefaultPointer() override;
-    std::optional<std::string> ChooseMusicFile() override;
+    MusicFileChoice ChooseMusicFile() override;
+    void ShowFileUnusable() override;
     std::string SettingsFile() override;
     bool WriteSetting(const char* key, const std::string& value, const std::string& file) override;
     void ShowSaveRefused(const std::string& file) override;

@@ -33,7 +33,7 @@ struct RecordingDialog : SettingsDialogPlatform {
     std::string fileName;
     // What the world answers.
     std::optional<Point> cursor = Point{300, 200};
-    std::optional<std::string> chosenFile;
+    MusicFileChoice choice;                     // cancelled
     std::map<std::string, std::string> written; // key -> value
     std::vector<std::string> refusedKeys;
     int unloads = 0;
@@ -89,10 +89,11 @@ struct RecordingDialog : SettingsDialogPlatform {
                       std::to_string(StartCursorY));
     }
     void SetDefaultPointer() override { log.push_back("default pointer"); }
-    std::optional<std::string> ChooseMusicFile() override {
+    MusicFileChoice ChooseMusicFile() override {
         log.push_back("choose file");
-        return chosenFile;
+        return choice;
     }
+    void ShowFileUnusable() override { log.push_back("message unusable"); }
     std::string SettingsFile() override { return kFile; }
     bool WriteSetting(const char* key, const std::string& value, const std::string& file) override {
         EXPECT_EQ(file, kFile);
@@ -310,19 +311,34 @@ TEST_F(SettingsDialogTest, ModeRowLeavesTheRepeatTextAndTheFileAlone) {
 }
 
 TEST_F(SettingsDialogTest, FileChoiceShowsThePathAndKeepsItInMemory) {
-    Loaded(2, 0, "C:\\Music\\old.mp3");
-    platform.chosenFile = "C:\\My Music\\new song.WAV";
-    dialog.OnFileButtonClick();
-    EXPECT_EQ(BgmFile, "C:\\My Music\\new song.WAV");
-    EXPECT_EQ(platform.fileName, "C:\\My Music\\new song.WAV");
-    EXPECT_TRUE(platform.written.empty());
-
-    // Cancelled, or the dialog failed: nothing changes.
-    platform.chosenFile.reset();
-    platform.log.clear();
-    dialog.OnFileButtonClick();
-    EXPECT_EQ(platform.log, Log{"choose file"});
-    EXPECT_EQ(BgmFile, "C:\\My Music\\new song.WAV");
+    const std::string old = "C:\\Music\\old.mp3";
+    const struct {
+        const char* what;
+        SettingsDialogPlatform::MusicFileChoice choice;
+        Log expected;
+        std::string file;
+    } cases[] = {
+        {"chosen",
+         {true, std::string("C:\\My Music\\new song.WAV")},
+         {"choose file", "file name 'C:\\My Music\\new song.WAV'"},
+         "C:\\My Music\\new song.WAV"},
+        // Where the code page cannot hold the path, its short form is stored.
+        {"chosen, stored short",
+         {true, std::string("C:\\8D1A~1\\SONG.MP3")},
+         {"choose file", "file name 'C:\\8D1A~1\\SONG.MP3'"},
+         "C:\\8D1A~1\\SONG.MP3"},
+        {"cancelled or failed", {false, std::nullopt}, {"choose file"}, old},
+        {"no text names it", {true, std::nullopt}, {"choose file", "message unusable"}, old},
+    };
+    for (const auto& c : cases) {
+        platform = RecordingDialog{};
+        Loaded(2, 0, old);
+        platform.choice = c.choice;
+        dialog.OnFileButtonClick();
+        EXPECT_EQ(platform.log, c.expected) << c.what;
+        EXPECT_EQ(BgmFile, c.file) << c.what;
+        EXPECT_TRUE(platform.written.empty()) << c.what << ": only the save writes";
+    }
 }
 
 TEST_F(SettingsDialogTest, SaveWritesTheThreeKeysInOrderThenUnloads) {
@@ -402,7 +418,7 @@ TEST_F(SettingsDialogTest, RefusedWriteIsToldOnceAndTheDialogStaysOpen) {
 
 TEST_F(SettingsDialogTest, CancelAndUnloadWriteNothing) {
     Loaded(1, 3, "");
-    platform.chosenFile = "C:\\Music\\a.mp3";
+    platform.choice = {true, std::string("C:\\Music\\a.mp3")};
     dialog.OnModeRowMouseDown(2);
     dialog.OnFileButtonClick();
     platform.log.clear();

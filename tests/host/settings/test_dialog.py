@@ -326,6 +326,7 @@ class DialogTest(unittest.TestCase):
             d.press_button(FILE_BUTTON, in_panel=True)
             s.wait_until(lambda: any(c == "#32770" for c, _ in d.owned()), timeout=15,
                          what="file dialog")
+            self.assertIn(("#32770", "ﾌｧｲﾙを開く"), d.owned())
             time.sleep(1.0)
             s.xdotool("type", "--delay", "30", windows_path(self.new_song), check=True)
             s.key("Return")
