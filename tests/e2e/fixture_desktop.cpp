@@ -1,6 +1,6 @@
 // A stand-in for the Windows desktop: a borderless window over the whole
-// screen. Wine's screen copy sees Wine's windows only, so this is what the
-// renderer captures.
+// screen, so that what the renderer captures is a Wine window of known
+// content rather than whatever the X server holds outside Wine.
 //
 //   fixture_desktop.exe              4 x 3 solid cells (the same cells as
 //                                    fixture.py), the end-to-end tests' desktop

@@ -1,7 +1,8 @@
 """`make run`: show the screensaver under Wine, as Windows starts it: `Orvanel.scr /s`
 from dist/, with Orvanel.dll beside it.
 
-Wine's screen copy sees only Wine's own windows, so the desktop that the renderer
+Under Wine there is no Windows desktop, and how much of other X clients Wine's
+screen copy sees depends on the X server; so the desktop that the renderer
 captures is a Wine window: fixture_desktop.exe showing a picture over the whole
 screen, started first and ended after the screensaver.
 
