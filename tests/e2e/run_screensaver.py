@@ -25,6 +25,7 @@ import time
 from PIL import Image
 
 import harness
+import names
 
 SCREEN = (1024, 768)
 SCREENSHOT_AT = 6.0  # seconds after the start
@@ -60,7 +61,7 @@ def record_on_xvfb(out_dir, desktop):
         s.start_desktop_picture(desktop)
         start = time.monotonic()
         host = s.start(host_path(), "/s", cwd=harness.dist_dir())
-        s.wait_window("Orvanel_Vexon", timeout=30, visible=True)
+        s.wait_window(names.RENDERER, timeout=30, visible=True)
         shown = time.monotonic()
         png_saved = False
         while True:

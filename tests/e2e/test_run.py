@@ -16,9 +16,10 @@ import unittest
 from PIL import Image, ImageDraw, ImageSequence
 
 import harness
+import names
 
 SCRIPT = os.path.join(harness.HERE, "run_screensaver.py")
-TITLE = "Orvanel_Vexon"
+TITLE = names.RENDERER
 ARTIFACTS = os.path.join(harness.ROOT, "build", "e2e-artifacts")
 ROOT_COLOUR = (200, 40, 40)
 
