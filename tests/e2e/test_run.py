@@ -54,8 +54,24 @@ def end(p):
 
 class RunWithDisplay(unittest.TestCase):
     def test_first_frame_shows_the_x_screen_and_a_key_leaves_nothing(self):
-        with harness.Session(1024, 768) as s:
-            picture = root_picture(1024, 768)
+        def whole(screen):
+            return screen
+
+        def three_quarters_centred(screen):
+            # The renderer's still view of a screen that is not 4:3.
+            frame = Image.new("RGB", screen.size)
+            w, h = screen.size
+            frame.paste(screen.resize((w * 3 // 4, h * 3 // 4)), (w // 8, h // 8))
+            return frame
+
+        for width, height, first_frame in [(1024, 768, whole),
+                                           (1280, 720, three_quarters_centred)]:
+            with self.subTest(screen="%dx%d" % (width, height)):
+                self.check_run_on_a_screen(width, height, first_frame)
+
+    def check_run_on_a_screen(self, width, height, first_frame):
+        with harness.Session(width, height) as s:
+            picture = root_picture(width, height)
             path = os.path.join(s.tmp, "root.png")
             picture.save(path)
             # ImageMagick sets the root's background and ends (with status 1 here).
@@ -63,7 +79,7 @@ class RunWithDisplay(unittest.TestCase):
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             s.wait_until(lambda: s.matches(picture, tolerance=1.0), timeout=30,
                          what="the picture on the X root")
-            before = s.screenshot()
+            before = first_frame(s.screenshot())
             # What the check below tells apart: the bare colour, or black.
             tolerance = 6.0
             for other in (Image.new("RGB", before.size, ROOT_COLOUR),
@@ -83,8 +99,10 @@ class RunWithDisplay(unittest.TestCase):
         try:
             s.wait_window(TITLE, timeout=90, visible=True)
             shown = time.monotonic()
+            s.wait_until(lambda: s.matches(before, tolerance), timeout=3,
+                         what="the renderer's first frame showing the X screen")
             # Until its first frame the renderer's window shows what lay under
-            # it; by 3 s it has drawn, and the tumble has not begun.
+            # it; by 2.5 s it has drawn for certain, and the tumble has not begun.
             while True:
                 now = time.monotonic() - shown
                 shot = s.screenshot()
@@ -94,7 +112,7 @@ class RunWithDisplay(unittest.TestCase):
                     break
                 time.sleep(0.25)
             os.makedirs(ARTIFACTS, exist_ok=True)
-            shot.save(os.path.join(ARTIFACTS, "run_display_first_frames.png"))
+            shot.save(os.path.join(ARTIFACTS, "run_display_first_frames_%dx%d.png" % shot.size))
             s.key("space")
             self.assertEqual(run.wait(60), 0, output(log))
         finally:
