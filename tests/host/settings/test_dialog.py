@@ -248,17 +248,20 @@ class DialogTest(unittest.TestCase):
                 self.assert_closed(s, host)
 
     def test_initial_state_follows_the_settings(self):
+        song = windows_path(self.song)
         cases = [
-            # settings, marked rows, combo (enabled, text), '...' enabled, file line shown
-            ("CD, track 3", dict(mode=1, repeat=3), [1], (True, "3"), False, False),
-            ("file that exists", dict(mode=2, file=windows_path(self.song)), [2], (False, ""),
-             True, True),
-            ("file that is missing", dict(mode=2, file=windows_path(self.song) + ".gone"), [0],
-             (False, ""), False, False),
+            # settings, marked rows, combo (enabled, text), '...' enabled, file line
+            # shown, the file after '設定' (None: the same bytes, as every value
+            # written equals the one stored, which the profile service leaves alone)
+            ("CD, track 3", dict(mode=1, repeat=3), [1], (True, "3"), False, False, None),
+            ("file that exists", dict(mode=2, file=song), [2], (False, ""), True, True, None),
+            # Loading fell back to no music: saving writes that.
+            ("file that is missing", dict(mode=2, file=song + ".gone"), [0], (False, ""),
+             False, False, saved_ini(0, 0, "")),
             # Stored as 5.0 and 12.0, so that writing 5 and 12 back changes the file.
-            ("mode 5", None, [], (False, "12"), False, False),
+            ("mode 5", None, [], (False, "12"), False, False, saved_ini(5, 12, "")),
         ]
-        for name, settings, marked, combo, file_button, file_line in cases:
+        for name, settings, marked, combo, file_button, file_line, after in cases:
             with self.subTest(name), harness.Session(1024, 768) as s:
                 folder = install(s.tmp)
                 if settings is None:
@@ -275,8 +278,7 @@ class DialogTest(unittest.TestCase):
                 self.assertEqual(read_bytes(ini_path(folder)), before, "nothing written yet")
                 d.press_button(SAVE)
                 self.assert_closed(s, host)
-                if name == "mode 5":
-                    self.assertEqual(read_bytes(ini_path(folder)), saved_ini(5, 12, ""))
+                self.assertEqual(read_bytes(ini_path(folder)), after or before)
 
     def test_a_press_on_a_rows_box_or_caption_selects_it(self):
         with harness.Session(1024, 768) as s:
