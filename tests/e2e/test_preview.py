@@ -114,8 +114,9 @@ class PreviewTest(unittest.TestCase):
     def test_the_preview_becomes_a_child_that_fills_the_pane(self):
         self.check_child_of_the_pane(96)
 
-    def test_at_120_dpi_it_fills_the_pane_the_same_way(self):
+    def test_at_120_and_144_dpi_it_fills_the_pane_the_same_way(self):
         self.check_child_of_the_pane(120)
+        self.check_child_of_the_pane(144)
 
     def test_two_previews_run_side_by_side(self):
         with harness.Session(640, 480) as s:
@@ -160,8 +161,9 @@ class PreviewTest(unittest.TestCase):
     def test_the_pane_shows_the_still(self):
         self.check_picture(96, (152, 112))
 
-    def test_at_120_dpi_the_pane_shows_the_still(self):
+    def test_at_120_and_144_dpi_the_pane_shows_the_still(self):
         self.check_picture(120, (152, 112))
+        self.check_picture(144, (152, 112))
 
     def test_a_larger_pane_shows_the_still_scaled_to_fill_it(self):
         self.check_picture(96, (300, 200))

@@ -6,6 +6,7 @@ DPI awareness while they run.
 
 import os
 import shutil
+import sys
 import subprocess
 import tempfile
 import time
@@ -13,6 +14,9 @@ import unittest
 import zipfile
 
 import harness
+
+sys.path.insert(0, os.path.join(harness.ROOT, "tests", "host", "settings"))
+import test_dialog  # noqa: E402  (the dialog's own test knows where its controls lie)
 from names import RENDERER, RENDERER_FILE, RUN_FORM, SETTINGS_FILE
 
 VERSION = "1.0.0"
@@ -111,6 +115,13 @@ class InstallerTest(unittest.TestCase):
             time.sleep(2)
             s.key("space")
             self.assertEqual(host.wait(30), 0)
+
+            # Its settings dialog saves beside it, in the system folder.
+            host, d = test_dialog.DialogTest.open_dialog(self, s, self.system32())
+            d.press_button(test_dialog.SAVE)
+            self.assertEqual(host.wait(30), 0)
+            with open(self.system32(SETTINGS_FILE), "rb") as f:
+                self.assertEqual(f.read(), test_dialog.saved_ini(0, 0, ""))
 
             unix_uninstaller = os.path.join(
                 self.prefix, "drive_c", *uninstaller[3:].replace("\\", "/").split("/"))

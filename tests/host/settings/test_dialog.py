@@ -220,6 +220,9 @@ class DialogTest(unittest.TestCase):
             # 12 twips a pixel: the screen is 12288 x 9216 twips, and the window,
             # whole pixels, 601 x 289 of them, is 7212 x 3468 twips.
             ("/c", 120, (601, 289), (2538, 1916)),
+            # 10 twips a pixel: one and a half times the size at 96 dots per
+            # inch, 722 x 347 whole pixels.
+            ("/c", 144, (722, 347), (1510, 1403)),
         ]
         for line, dpi, size, place in cases:
             with self.subTest(line=line, dpi=dpi), harness.Session(1024, 768, dpi=dpi) as s:
@@ -232,6 +235,11 @@ class DialogTest(unittest.TestCase):
                 left, top, right, bottom = d.rect
                 self.assertEqual((right - left, bottom - top), size)
                 self.assertEqual((left, top), (d.px(place[0]), d.px(place[1])))
+                # The controls with windows of their own lie at their places too.
+                rects = [tuple(int(v) for v in f[4].split(",")) for f in d.children]
+                for where in (PANEL + (6795, 2175), SAVE, CANCEL):
+                    self.assertIn(d.box(*where, in_panel=False), rects, where)
+                self.assertIn(d.box(*FILE_BUTTON), rects, FILE_BUTTON)
                 info = s.window_info(TITLE)
                 style = int(info["style"], 16)
                 WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_THICKFRAME = 0x20000, 0x10000, 0x40000
