@@ -4,12 +4,15 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
+
 #include "Orvanel_B.h"
 #include "Orvanel_B_win32.h"
 #include "app.h"
 #include "names.h"
 #include "picture_win32.h"
 #include "resource_ids.h"
+#include "version.h"
 #include "wide_win32.h"
 
 namespace {
@@ -25,7 +28,7 @@ const COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
 const forms::FontDescription kDialogFont{u8"ＭＳ Ｐゴシック", 9.75, false, 128};
 const forms::FontDescription kPanelFont{"Tahoma", 8.25, false, 0};
 
-const char kCreditLine[] = u8"企画・制作  Orvanel Project    Ver.1.0.0";
+const char kCreditLine[] = u8"企画・制作  Orvanel Project    Ver." ORVANEL_VERSION_TEXT;
 
 void WhiteLabel(forms::Label& label, const char* utf8Caption) {
     label.SetFont(kDialogFont);
@@ -112,7 +115,23 @@ void Orvanel_P::Layout() {
 }
 
 void Orvanel_P::OnLoad() {
+    HoldEveryControl();
     controller_.OnLoad();
+}
+
+// The design's outer size was drawn for thinner window frames than those of
+// Windows 10 and 11, which would cut off the buttons and the credit line: the
+// window grows until its client area holds every control with a small margin
+// (60 twips) to the right and below.
+void Orvanel_P::HoldEveryControl() {
+    const int rightMargin = static_cast<int>(60 / TwipsPerPixelX() + 0.5);
+    const int bottomMargin = static_cast<int>(60 / TwipsPerPixelY() + 0.5);
+    const int wider = Pic_C0.Left() + Pic_C0.Width() + rightMargin - ScaleWidth();
+    const int taller = lbl7.Top() + lbl7.Height() + bottomMargin - ScaleHeight();
+    if (wider > 0 || taller > 0) {
+        Form::Move(LeftTwips(), TopTwips(), WidthTwips() + std::max(wider, 0) * TwipsPerPixelX(),
+                   HeightTwips() + std::max(taller, 0) * TwipsPerPixelY());
+    }
 }
 
 void Orvanel_P::OnUnload() {

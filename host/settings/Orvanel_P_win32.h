@@ -58,6 +58,7 @@ class Orvanel_P : public forms::Form, private SettingsDialogPlatform {
     // and the dialog's font.
     static forms::PropertyBag ButtonLayout(const char* caption);
     void Layout();
+    void HoldEveryControl();
 
     // SettingsDialogPlatform
     double ScreenWidthTwips() override;

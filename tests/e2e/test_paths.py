@@ -11,6 +11,7 @@ are stored as they are.
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -18,6 +19,9 @@ import unittest
 import harness
 import names
 import test_host
+
+sys.path.insert(0, os.path.join(harness.ROOT, "tests", "host", "settings"))
+import test_dialog  # noqa: E402  (the dialog's own test knows where its controls lie)
 import test_preview
 from harness import windows_path
 from sound import SoundServer, write_tone
@@ -78,15 +82,21 @@ class PathsTest(unittest.TestCase):
     assert_filled_child = test_preview.PreviewTest.assert_filled_child
 
     def choose_music(self, s, folder, path):
-        """The dialog's choice of `path` and its save, made by music_choice.exe
-        from `folder` (beside the settings file it writes); the stored text."""
-        chooser = os.path.join(folder, "music_choice.exe")
-        shutil.copy(s.testbin("music_choice.exe"), chooser)
-        r = subprocess.run(["wine", chooser, windows_path(path)], env=s.env, cwd=folder,
-                           capture_output=True, timeout=60)
-        os.remove(chooser)
-        self.assertEqual(r.returncode, 0, r.stdout)
-        return r.stdout.decode("cp1252").strip()
+        """Chooses `path` in the settings dialog of the copy in `folder`
+        (its music-file row, the open-file dialog, "設定"); the stored text."""
+        host, d = test_dialog.DialogTest.open_dialog(self, s, folder)
+        d.press_row(2)
+        d.press_button(test_dialog.FILE_BUTTON, in_panel=True)
+        s.wait_until(lambda: any(c == "#32770" for c, _ in d.owned()), timeout=15,
+                     what="file dialog")
+        time.sleep(1.0)
+        s.xdotool("type", "--delay", "30", windows_path(path), check=True)
+        s.key("Return")
+        s.wait_until(lambda: not d.owned(), timeout=15, what="file dialog closed")
+        s.wait_until(d.file_line_shown, timeout=10, what="the file shown")
+        d.press_button(test_dialog.SAVE)
+        self.assertEqual(host.wait(30), 0)
+        return ini_values(folder)[0][KEYS[2]]
 
     def test_the_screensaver_runs_from_the_folder(self):
         with harness.Session() as s:

@@ -213,18 +213,14 @@ class DialogTest(unittest.TestCase):
     # -- opening ----------------------------------------------------------------
     def test_opens_centred_at_one_third_and_readable(self):
         cases = [
-            # line, dots per inch, outer size in pixels, place in twips:
-            # 7215 x 3465 twips; (screen width - 7215) \ 2, (screen height - 3465) \ 3
-            ("/c", None, (481, 231), (4072, 2685)),
-            ("/c:1234", None, (481, 231), (4072, 2685)),
-            # 12 twips a pixel: the screen is 12288 x 9216 twips, and the window,
-            # whole pixels, 601 x 289 of them, is 7212 x 3468 twips.
-            ("/c", 120, (601, 289), (2538, 1916)),
-            # 10 twips a pixel: one and a half times the size at 96 dots per
-            # inch, 722 x 347 whole pixels.
-            ("/c", 144, (722, 347), (1510, 1403)),
+            # line, dots per inch, outer width in pixels: 7215 twips, whole pixels
+            ("/c", None, 481),
+            ("/c:1234", None, 481),
+            ("/c", 120, 601),
+            # one and a half times the width at 96 dots per inch
+            ("/c", 144, 722),
         ]
-        for line, dpi, size, place in cases:
+        for line, dpi, width in cases:
             with self.subTest(line=line, dpi=dpi), harness.Session(1024, 768, dpi=dpi) as s:
                 folder = install(s.tmp)
                 write_settings(folder, mode=1, repeat=3)
@@ -233,7 +229,17 @@ class DialogTest(unittest.TestCase):
                 img = s.screenshot(os.path.join(ARTIFACTS, "dialog_open%s_%ddpi.png" % (
                     line.replace("/", "_").replace(":", "_"), d.dpi)))
                 left, top, right, bottom = d.rect
-                self.assertEqual((right - left, bottom - top), size)
+                self.assertEqual(right - left, width)
+                # At least the design's 3465 twips high, and as high again as the
+                # frame needs for the client area to hold the credit line below
+                # the buttons.
+                self.assertGreaterEqual(bottom - top, d.px(3465))
+                self.assertGreaterEqual(bottom - d.client[1], d.px(3060 + 195))
+                # Centred across, at one third of the free height:
+                # (screen - window) \ 2 and \ 3, in twips.
+                screen_w, screen_h = 1024 * d.tpp, 768 * d.tpp
+                place = (int(round(screen_w - (right - left) * d.tpp)) // 2,
+                         int(round(screen_h - (bottom - top) * d.tpp)) // 3)
                 self.assertEqual((left, top), (d.px(place[0]), d.px(place[1])))
                 # The controls with windows of their own lie at their places too.
                 rects = [tuple(int(v) for v in f[4].split(",")) for f in d.children]
