@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Benchmarks that print figures: the native pixel conversion against memcpy, and
-# the renderer under Wine (start to first frame, capture and upload, frame rate).
+# Benchmarks that print figures: the native pixel conversion against memcpy, the
+# renderer under Wine (start to first frame, capture and upload, frame rate), and
+# the settings dialog's banner frame (time, GDI objects and allocations per frame).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,3 +15,4 @@ make --no-print-directory windows
 export ORVANEL_WINEPREFIX="$PWD/build/wineprefix"
 (cd tests/e2e && /usr/bin/python3 bench_renderer.py)
 (cd tests/e2e && /usr/bin/python3 bench_host.py)
+tests/wine-run build/windows/tests/host/settings/banner_bench.exe

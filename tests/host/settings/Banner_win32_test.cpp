@@ -108,6 +108,16 @@ std::uint32_t PixelAt(const BannerPicture& pic, int x, int y) {
     return pic.Pixels().pixels[y * pic.Width() + x];
 }
 
+// A GDI handle made and deleted at once. Wine's handle table gives the entry
+// freed last to the next object and counts its reuses in the handle's top
+// byte, so two probes with nothing made in between differ by one reuse of the
+// same entry (GetGuiResources reads 0 there).
+std::uintptr_t ProbeGdiHandle() {
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    DeleteObject(brush);
+    return reinterpret_cast<std::uintptr_t>(brush);
+}
+
 void Pump(int milliseconds) {
     const DWORD end = GetTickCount() + milliseconds;
     while (static_cast<int>(end - GetTickCount()) > 0) {
@@ -299,14 +309,18 @@ TEST_F(BannerTest, FramesMakeNoGdiObjectAndAllocateNothing) {
     banner.Stop();
     banner.DrawFrame();
     const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    const std::uintptr_t probeBefore = ProbeGdiHandle();
     const long allocationsBefore = g_allocations;
     for (int i = 0; i < 2 * 48; ++i) {
         banner.DrawFrame();
     }
     const long allocations = g_allocations - allocationsBefore;
+    const std::uintptr_t probeAfter = ProbeGdiHandle();
     const DWORD gdiAfter = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(gdiAfter, gdiBefore);
+    EXPECT_EQ(probeAfter & 0xFFFFFF, probeBefore & 0xFFFFFF) << "a frame kept a GDI object";
+    EXPECT_EQ(((probeAfter >> 24) - (probeBefore >> 24)) & 0xFF, 1u) << "a frame made a GDI object";
     form.Unload();
 }
 

@@ -1,0 +1,141 @@
+// Prints what one banner frame costs under Wine: the median time of DrawFrame
+// over 1,000 frames (composition and the copy to a shown strip), and the GDI
+// objects and allocations each frame adds. Figures only; nothing is judged.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "Banner.h"
+#include "Banner_win32.h"
+#include "form_win32.h"
+
+static long g_allocations = 0;
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// Busy blocks of the process heap, where the C run time and the system allocate.
+long HeapBlocks() {
+    HANDLE heap = GetProcessHeap();
+    if (!HeapLock(heap)) {
+        return -1;
+    }
+    long busy = 0;
+    PROCESS_HEAP_ENTRY entry{};
+    while (HeapWalk(heap, &entry)) {
+        busy += (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0;
+    }
+    HeapUnlock(heap);
+    return busy;
+}
+
+// A GDI handle made and deleted at once. Wine's handle table gives the entry
+// freed last to the next object and counts its reuses in the handle's top
+// byte: the reuses between two probes, less one, are the objects made in
+// between (GetGuiResources reads 0 there).
+std::uintptr_t ProbeGdiHandle() {
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    DeleteObject(brush);
+    return reinterpret_cast<std::uintptr_t>(brush);
+}
+
+class BenchForm : public forms::Form {
+  public:
+    BenchForm() : Form(L"Banner bench") {
+        SetBorderStyle(forms::BorderStyle::None);
+        SetShowInTaskbar(false);
+        Move(0, 0, 340 * 15, 60 * 15);
+    }
+};
+
+forms::PicturePtr Grey(int width, int height, int step) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t g = static_cast<std::uint32_t>((x * step + y) % 200);
+            pixels[y * width + x] = g << 16 | g << 8 | g;
+        }
+    }
+    return forms::Picture::FromPixels(width, height, pixels.data());
+}
+
+} // namespace
+
+int main() {
+    BannerSprites sprites;
+    sprites.hilite = Grey(kHiLiteWidth, kHiLiteHeight, 3);
+    for (int i = 0; i < kStarCount; ++i) {
+        sprites.stars[i] = Grey(kStarSize, kStarSize, 5 + i);
+    }
+    BenchForm form;
+    Banner banner(form, sprites);
+    banner.picDisplay.Move(10, 10, kBannerWidth, kBannerHeight);
+    form.Show();
+    banner.Prepare();
+    banner.Stop(); // frames by hand, back to back
+    banner.DrawFrame();
+
+    constexpr int kFrames = 1000;
+    std::vector<double> ms(kFrames);
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    const std::uintptr_t probeBefore = ProbeGdiHandle();
+    const long heapBefore = HeapBlocks();
+    const long newsBefore = g_allocations;
+    for (int i = 0; i < kFrames; ++i) {
+        QueryPerformanceCounter(&start);
+        banner.DrawFrame();
+        GdiFlush();
+        QueryPerformanceCounter(&end);
+        ms[i] = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
+                static_cast<double>(frequency.QuadPart);
+    }
+    const long news = g_allocations - newsBefore;
+    const long heapAfter = HeapBlocks();
+    const std::uintptr_t probeAfter = ProbeGdiHandle();
+    const DWORD gdiAfter = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+
+    std::printf("banner DrawFrame over %d frames: median %.3f ms, 90th percentile %.3f ms, "
+                "max %.3f ms (period %d ms)\n",
+                kFrames, sorted[kFrames / 2], sorted[kFrames * 9 / 10], sorted.back(), kFrameMs);
+    std::printf("banner blend: %s\n",
+                banner.UsesPlatformBlend() ? "the platform's" : "saturating sum on the pixels");
+    std::printf("banner GDI objects per frame: %.3f (%lu before, %lu after)\n",
+                static_cast<double>(static_cast<long>(gdiAfter) - static_cast<long>(gdiBefore)) /
+                    kFrames,
+                gdiBefore, gdiAfter);
+    if ((probeAfter & 0xFFFFFF) == (probeBefore & 0xFFFFFF)) {
+        const unsigned reuses = ((probeAfter >> 24) - (probeBefore >> 24)) & 0xFF;
+        std::printf("banner GDI objects made per frame (handle reuses, modulo 256): %.3f\n",
+                    static_cast<double>(reuses - 1) / kFrames);
+    } else {
+        std::printf("banner GDI objects made per frame: some kept (handle table entry moved)\n");
+    }
+    std::printf("banner allocations per frame: operator new %.3f, process heap blocks %.3f "
+                "(%ld before, %ld after)\n",
+                static_cast<double>(news) / kFrames,
+                static_cast<double>(heapAfter - heapBefore) / kFrames, heapBefore, heapAfter);
+    form.Unload();
+    return 0;
+}
