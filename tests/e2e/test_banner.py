@@ -1,0 +1,122 @@
+"""The settings dialog's banner seen from outside, on banner_probe.exe
+(tests/host/settings/banner_probe.cpp): a black form at 0, 0 with the strip
+where the dialog has it, animated by its 30 ms timer.
+
+- the strip shows the address in pale yellow (screenshot kept);
+- screenshots 100 ms apart differ in the strip and nowhere else;
+- a click on the strip hands the address to the system's browser: Wine's
+  winebrowser runs the programs listed in HKCU\\Software\\Wine\\WineBrowser
+  "Browsers", here a stand-in script that writes down its argument;
+- once the timer is stopped (a click at the form's top left corner, as the
+  dialog's unload does), the strip changes no more.
+"""
+
+import os
+import subprocess
+import time
+import unittest
+
+from PIL import ImageChops
+
+import harness
+from harness import Session
+
+TITLE = "Banner probe"
+ADDRESS = "http://www.orvanel.example/"
+STRIP = (12, 180, 12 + 309, 180 + 25)
+FORM = (0, 0, 481, 231)
+BROWSER_KEY = r"HKCU\Software\Wine\WineBrowser"
+ARTIFACTS = os.path.join(harness.ROOT, "build", "e2e-artifacts")
+
+
+def save(img, name):
+    os.makedirs(ARTIFACTS, exist_ok=True)
+    img.save(os.path.join(ARTIFACTS, name))
+
+
+def letters(img, box):
+    """Pixels in box that are neither black nor grey: the coloured letters."""
+    n = 0
+    for r, g, b in img.crop(box).getdata():
+        if r > 60 and b < r - 40:
+            n += 1
+    return n
+
+
+def differs(a, b, box):
+    return ImageChops.difference(a.crop(box), b.crop(box)).getbbox() is not None
+
+
+def blank_strip(img):
+    """The form with the strip painted over: what must not change."""
+    out = img.crop(FORM)
+    out.paste((0, 0, 0), (STRIP[0], STRIP[1], STRIP[2], STRIP[3]))
+    return out
+
+
+class Banner(unittest.TestCase):
+
+    def setUp(self):
+        self.s = Session(640, 480)
+        self.s.__enter__()
+        self.addCleanup(self.s.close)
+        s = self.s
+        self.proc = s.start(s.testbin("banner_probe.exe"))
+        s.wait_window(TITLE, timeout=60, visible=True)
+        s.wait_until(lambda: letters(s.screenshot(), STRIP) > 100, timeout=30,
+                     what="letters in the strip")
+
+    def reg(self, *args):
+        subprocess.run(["wine", "reg", *args], env=self.s.env, check=True, timeout=120,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def test_strip_shows_address_and_only_it_changes(self):
+        s = self.s
+        save(s.screenshot().crop(STRIP), "banner_strip.png")
+        changed = 0
+        for _ in range(20):
+            a = s.screenshot()
+            time.sleep(0.1)
+            b = s.screenshot()
+            self.assertFalse(differs(blank_strip(a), blank_strip(b), FORM),
+                             "something outside the strip changed")
+            if differs(a, b, STRIP):
+                changed += 1
+                if changed == 1:
+                    save(a.crop(STRIP), "banner_strip_a.png")
+                    save(b.crop(STRIP), "banner_strip_b.png")
+        # The band is inside the letters for most of each 1.44 s sweep.
+        self.assertGreater(changed, 5)
+
+    def test_click_hands_address_to_browser(self):
+        s = self.s
+        log = os.path.join(s.tmp, "browser.log")
+        script = os.path.join(s.tmp, "browser.sh")
+        with open(script, "w") as f:
+            f.write('#!/bin/sh\nprintf "%%s\\n" "$@" >> "%s"\n' % log)
+        os.chmod(script, 0o755)
+        self.reg("add", BROWSER_KEY, "/v", "Browsers", "/t", "REG_SZ", "/d", script, "/f")
+        self.addCleanup(self.reg, "delete", BROWSER_KEY, "/v", "Browsers", "/f")
+
+        s.move_to(STRIP[0] + 150, STRIP[1] + 12)
+        s.click()
+        s.wait_until(lambda: os.path.exists(log), timeout=60, what="the browser stand-in")
+        s.wait_until(lambda: ADDRESS in open(log).read(), timeout=10, what="the address")
+        with open(log) as f:
+            self.assertEqual(f.read().split(), [ADDRESS])
+        self.assertIsNone(self.proc.wait(0.1), "the probe should still run")
+
+    def test_no_frame_after_the_timer_stops(self):
+        s = self.s
+        s.move_to(10, 10)
+        s.click()
+        time.sleep(0.3)
+        first = s.screenshot()
+        for _ in range(8):
+            time.sleep(0.1)
+            self.assertFalse(differs(first, s.screenshot(), STRIP), "a frame was drawn")
+        self.assertGreater(letters(first, STRIP), 100)
+
+
+if __name__ == "__main__":
+    unittest.main()
