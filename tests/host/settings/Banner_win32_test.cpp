@@ -11,30 +11,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "Banner.h"
 #include "Banner_win32.h"
+#include "allocation_count.h"
 #include "form_win32.h"
-
-// Every allocation of the program passes here, so a test can count them.
-static long g_allocations = 0;
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "gdi_handle_probe_win32.h"
 
 namespace {
 
@@ -106,16 +90,6 @@ class TestForm : public forms::Form {
 std::uint32_t PixelAt(const BannerPicture& pic, int x, int y) {
     GdiFlush();
     return pic.Pixels().pixels[y * pic.Width() + x];
-}
-
-// A GDI handle made and deleted at once. Wine's handle table gives the entry
-// freed last to the next object and counts its reuses in the handle's top
-// byte, so two probes with nothing made in between differ by one reuse of the
-// same entry (GetGuiResources reads 0 there).
-std::uintptr_t ProbeGdiHandle() {
-    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
-    DeleteObject(brush);
-    return reinterpret_cast<std::uintptr_t>(brush);
 }
 
 void Pump(int milliseconds) {
@@ -310,17 +284,16 @@ TEST_F(BannerTest, FramesMakeNoGdiObjectAndAllocateNothing) {
     banner.DrawFrame();
     const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     const std::uintptr_t probeBefore = ProbeGdiHandle();
-    const long allocationsBefore = g_allocations;
+    const long allocationsBefore = AllocationCount();
     for (int i = 0; i < 2 * 48; ++i) {
         banner.DrawFrame();
     }
-    const long allocations = g_allocations - allocationsBefore;
+    const long allocations = AllocationCount() - allocationsBefore;
     const std::uintptr_t probeAfter = ProbeGdiHandle();
     const DWORD gdiAfter = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(gdiAfter, gdiBefore);
-    EXPECT_EQ(probeAfter & 0xFFFFFF, probeBefore & 0xFFFFFF) << "a frame kept a GDI object";
-    EXPECT_EQ(((probeAfter >> 24) - (probeBefore >> 24)) & 0xFF, 1u) << "a frame made a GDI object";
+    EXPECT_EQ(GdiObjectsMadeBetween(probeBefore, probeAfter), 0) << "a frame made a GDI object";
     form.Unload();
 }
 

@@ -6,29 +6,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "Banner.h"
 #include "Banner_win32.h"
+#include "allocation_count.h"
 #include "form_win32.h"
-
-static long g_allocations = 0;
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "gdi_handle_probe_win32.h"
 
 namespace {
 
@@ -45,16 +29,6 @@ long HeapBlocks() {
     }
     HeapUnlock(heap);
     return busy;
-}
-
-// A GDI handle made and deleted at once. Wine's handle table gives the entry
-// freed last to the next object and counts its reuses in the handle's top
-// byte: the reuses between two probes, less one, are the objects made in
-// between (GetGuiResources reads 0 there).
-std::uintptr_t ProbeGdiHandle() {
-    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
-    DeleteObject(brush);
-    return reinterpret_cast<std::uintptr_t>(brush);
 }
 
 class BenchForm : public forms::Form {
@@ -100,7 +74,7 @@ int main() {
     const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     const std::uintptr_t probeBefore = ProbeGdiHandle();
     const long heapBefore = HeapBlocks();
-    const long newsBefore = g_allocations;
+    const long newsBefore = AllocationCount();
     for (int i = 0; i < kFrames; ++i) {
         QueryPerformanceCounter(&start);
         banner.DrawFrame();
@@ -109,7 +83,7 @@ int main() {
         ms[i] = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
                 static_cast<double>(frequency.QuadPart);
     }
-    const long news = g_allocations - newsBefore;
+    const long news = AllocationCount() - newsBefore;
     const long heapAfter = HeapBlocks();
     const std::uintptr_t probeAfter = ProbeGdiHandle();
     const DWORD gdiAfter = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
@@ -125,10 +99,10 @@ int main() {
                 static_cast<double>(static_cast<long>(gdiAfter) - static_cast<long>(gdiBefore)) /
                     kFrames,
                 gdiBefore, gdiAfter);
-    if ((probeAfter & 0xFFFFFF) == (probeBefore & 0xFFFFFF)) {
-        const unsigned reuses = ((probeAfter >> 24) - (probeBefore >> 24)) & 0xFF;
+    const int made = GdiObjectsMadeBetween(probeBefore, probeAfter);
+    if (made >= 0) {
         std::printf("banner GDI objects made per frame (handle reuses, modulo 256): %.3f\n",
-                    static_cast<double>(reuses - 1) / kFrames);
+                    static_cast<double>(made) / kFrames);
     } else {
         std::printf("banner GDI objects made per frame: some kept (handle table entry moved)\n");
     }
