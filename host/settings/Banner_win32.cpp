@@ -96,8 +96,9 @@ void BannerPicture::UseFont(HFONT font) {
 
 // ---------------------------------------------------------------- Banner
 
-Banner::Banner(forms::Form& form, BannerSprites sprites)
-    : picDisplay(form), Timer1(form), form_(form), sprites_(std::move(sprites)) {
+Banner::Banner(forms::Form& form, forms::PictureBox& picDisplay, forms::Timer& Timer1,
+               BannerSprites sprites)
+    : form_(form), picDisplay(picDisplay), Timer1(Timer1), sprites_(std::move(sprites)) {
     picDisplay.SetBackColor(RGB(0, 0, 0));
     picDisplay.onPaint = [this](HDC dc) {
         // Between frames a repaint shows the last one.

@@ -1,9 +1,11 @@
-// The banner on a form: the visible strip picDisplay, its frame timer Timer1,
-// and the hidden work pictures in which each frame is composed with raster
-// operations and additive blends before one copy puts it on the strip.
+// The banner on a form: it draws in the form's strip picDisplay on each tick
+// of the form's timer Timer1, composing each frame in hidden work pictures
+// with raster operations and additive blends before one copy puts it on the
+// strip.
 //
-//   Banner banner{form, BannerSprites::FromResources()};
-//   banner.picDisplay.Move(12, 180, 309, 25);   // the form places the strip
+//   forms::PictureBox picDisplay{*this};        // members of the form, placed by it
+//   forms::Timer Timer1{*this};
+//   Banner banner{*this, picDisplay, Timer1, BannerSprites::FromResources()};
 //   ...OnLoad:   banner.Prepare();              // pictures, masks, Timer1 on
 //   ...OnUnload: banner.Stop();                 // no frame after this
 //
@@ -78,13 +80,12 @@ class BannerPicture {
 
 class Banner {
   public:
-    // Makes picDisplay and Timer1 on `form` (Timer1 off, 30 ms).
-    Banner(forms::Form& form, BannerSprites sprites);
+    // Takes over the strip (black, its click, its repaint) and the timer
+    // (30 ms, off, its tick).
+    Banner(forms::Form& form, forms::PictureBox& picDisplay, forms::Timer& Timer1,
+           BannerSprites sprites);
     Banner(const Banner&) = delete;
     Banner& operator=(const Banner&) = delete;
-
-    forms::PictureBox picDisplay;
-    forms::Timer Timer1;
 
     // The preparation at the form's load: work pictures, masks, the sweep's
     // start, Timer1 on. The banner shows `text` (the home-page address).
@@ -120,6 +121,8 @@ class Banner {
     bool ProbePlatformBlend() const;
 
     forms::Form& form_;
+    forms::PictureBox& picDisplay;
+    forms::Timer& Timer1;
     BannerSprites sprites_;
     BannerState state_;
     std::string bannerText_;

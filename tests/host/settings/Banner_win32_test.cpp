@@ -84,7 +84,10 @@ class TestForm : public forms::Form {
         SetShowInTaskbar(false);
         Move(0, 0, 340 * 15, 60 * 15);
         SetBackColor(RGB(0, 0, 255));
+        picDisplay.Move(10, 10, kBannerWidth, kBannerHeight);
     }
+    forms::PictureBox picDisplay{*this};
+    forms::Timer Timer1{*this};
 };
 
 std::uint32_t PixelAt(const BannerPicture& pic, int x, int y) {
@@ -114,9 +117,7 @@ struct BannerTest : ::testing::Test {
         return v;
     }();
     TestForm form;
-    Banner banner{form, ToSprites(band, stars)};
-
-    void SetUp() override { banner.picDisplay.Move(10, 10, kBannerWidth, kBannerHeight); }
+    Banner banner{form, form.picDisplay, form.Timer1, ToSprites(band, stars)};
 
     bool IsLetter(int x, int y) const { return PixelAt(banner.PictextB(), x, y) == kRgb; }
 
@@ -264,10 +265,10 @@ TEST_F(BannerTest, StripShowsTheFrameAndNothingBesideIt) {
 
 TEST_F(BannerTest, TimerDrawsFramesUntilStopped) {
     form.Show();
-    EXPECT_FALSE(banner.Timer1.Enabled());
+    EXPECT_FALSE(form.Timer1.Enabled());
     banner.Prepare();
-    EXPECT_TRUE(banner.Timer1.Enabled());
-    EXPECT_EQ(banner.Timer1.Interval(), 30u);
+    EXPECT_TRUE(form.Timer1.Enabled());
+    EXPECT_EQ(form.Timer1.Interval(), 30u);
     Pump(600);
     const int drawn = banner.FramesDrawn();
     EXPECT_GT(drawn, 3);

@@ -37,7 +37,10 @@ class BenchForm : public forms::Form {
         SetBorderStyle(forms::BorderStyle::None);
         SetShowInTaskbar(false);
         Move(0, 0, 340 * 15, 60 * 15);
+        picDisplay.Move(10, 10, kBannerWidth, kBannerHeight);
     }
+    forms::PictureBox picDisplay{*this};
+    forms::Timer Timer1{*this};
 };
 
 forms::PicturePtr Grey(int width, int height, int step) {
@@ -60,8 +63,7 @@ int main() {
         sprites.stars[i] = Grey(kStarSize, kStarSize, 5 + i);
     }
     BenchForm form;
-    Banner banner(form, sprites);
-    banner.picDisplay.Move(10, 10, kBannerWidth, kBannerHeight);
+    Banner banner(form, form.picDisplay, form.Timer1, sprites);
     form.Show();
     banner.Prepare();
     banner.Stop(); // frames by hand, back to back

@@ -29,18 +29,21 @@ forms::PicturePtr Grey(int width, int height, int centre, int halfWidth) {
 
 class ProbeForm : public forms::Form {
   public:
-    explicit ProbeForm(BannerSprites sprites) : Form(L"Banner probe"), banner(*this, sprites) {
+    explicit ProbeForm(BannerSprites sprites)
+        : Form(L"Banner probe"), banner(*this, picDisplay, Timer1, sprites) {
         SetBorderStyle(forms::BorderStyle::None);
         SetShowInTaskbar(false);
         SetBackColor(RGB(0, 0, 0));
         Move(0, 0, 481 * 15, 231 * 15);
-        banner.picDisplay.Move(12, 180, kBannerWidth, kBannerHeight);
+        picDisplay.Move(12, 180, kBannerWidth, kBannerHeight);
         onMouseDown = [this](const forms::MouseArgs& a) {
             if (a.x < 40 && a.y < 40) {
                 banner.Stop();
             }
         };
     }
+    forms::PictureBox picDisplay{*this};
+    forms::Timer Timer1{*this};
     Banner banner;
 
   protected:
