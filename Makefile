@@ -1,5 +1,5 @@
 # Thin entry points over the CMake presets. See README.md.
-.PHONY: all dist native windows test run bench fuzz format clean
+.PHONY: all dist release native windows test run bench fuzz format clean
 
 all: dist
 
@@ -18,6 +18,12 @@ native:
 dist: windows
 	mkdir -p dist
 	cp build/windows/dist/* dist/
+
+# dist/Orvanel-<version>-win64.zip and dist/Orvanel-<version>-setup.exe.
+release: windows
+	cmake --build --preset windows --target release
+	mkdir -p dist
+	cp build/windows/release/* dist/
 
 test:
 	@scripts/test.sh

@@ -3,7 +3,9 @@
 #   orvanel_unit_test(NAME SOURCES ... LIBS ...)   native GoogleTest program (portable code)
 #   orvanel_wine_test(NAME SOURCES ... LIBS ...)   Windows GoogleTest program run under Wine
 #   orvanel_fuzz_target(NAME SOURCE src LIBS ...)  libFuzzer target; under gcc a replay driver
-#   orvanel_e2e_test(NAME SCRIPT file.py)          end-to-end test of the built programs
+#   orvanel_e2e_test(NAME SCRIPT file.py)          end-to-end test of the built programs: a
+#                                                  script beside the tests of what it tests,
+#                                                  finding the harness (tests/e2e) on its path
 
 if(WIN32)
   # No prebuilt GoogleTest for MinGW: build Debian's sources with the cross compiler.
@@ -72,8 +74,8 @@ function(orvanel_e2e_test name)
   endif()
   add_test(NAME ${name}
            COMMAND /usr/bin/python3 -m unittest -v ${T_SCRIPT}
-           WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/e2e)
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES
     LABELS e2e TIMEOUT 600
-    ENVIRONMENT "ORVANEL_DIST=${CMAKE_BINARY_DIR}/dist;ORVANEL_TESTBIN=${CMAKE_BINARY_DIR}/tests/e2e")
+    ENVIRONMENT "ORVANEL_DIST=${CMAKE_BINARY_DIR}/dist;ORVANEL_TESTBIN=${CMAKE_BINARY_DIR}/tests/e2e;PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/e2e")
 endfunction()

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "host_types.h"
+#include "names.h"
 
 // Settings record: loaded once at start-up, edited by the settings dialog.
 extern std::int16_t BgmMode;   // 0 no music, 1 audio CD, 2 music file
@@ -19,7 +20,7 @@ extern std::string BgmFile;    // full path of the music file (ANSI code page by
 // The settings file: Orvanel.ini beside the program, one section, three keys.
 // The key names are stored as their code page 932 bytes ("BGM区分",
 // "BGMﾘﾋﾟｰﾄ", "BGMﾌｧｲﾙ"), so the file holds the same bytes on every system.
-inline constexpr char kSettingsFileName[] = "\\Orvanel.ini";
+using orvanel::kSettingsFileName;
 inline constexpr char kSettingsSection[] = "Section";
 inline constexpr char kKeyBgmMode[] = "BGM\x8b\xe6\x95\xaa";
 inline constexpr char kKeyBgmRepeat[] = "BGM\xd8\xcb\xdf\xb0\xc4";

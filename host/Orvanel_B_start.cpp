@@ -26,7 +26,7 @@ void Main(StartupPlatform& platform) {
     // Settings first, so the dialog always opens on loaded settings.
     platform.LoadSettings();
 
-    if (!platform.FileExists(platform.AppPath() + "\\Orvanel.dll")) {
+    if (!platform.FileExists(platform.AppPath() + orvanel::kRendererFileName)) {
         platform.MsgBox(kRendererMissingText);
         platform.End();
         return;

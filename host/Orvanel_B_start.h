@@ -9,13 +9,16 @@
 #include <cstdint>
 #include <string>
 
+#include "names.h"
+
 // The display count returned when Main hid the cursor (S switch only); the
 // run-mode clean-up hands it back to ShowCursor and keeps the result.
 extern std::int32_t CursorDisplayCount;
 
 // Titles whose windows mark a running instance: the run-mode form, the
 // settings dialog and the renderer, in the order they are looked for.
-inline constexpr const char* kInstanceTitles[] = {"Orvanel_Main", "<Orvanel>", "Orvanel_Vexon"};
+inline constexpr const char* kInstanceTitles[] = {orvanel::kRunFormCaption, orvanel::kDialogTitle,
+                                                  orvanel::kRendererTitle};
 
 // Shown when the renderer is not beside the host (UTF-8).
 inline constexpr char kRendererMissingText[] = u8"Orvanel.dll が同じﾌｫﾙﾀﾞに見つかりません！";

@@ -8,25 +8,9 @@
 #include <array>
 
 #include "app.h"
+#include "handles_win32.h"
 
 namespace {
-
-// Owns a file handle from CreateFileA.
-class FileHandle {
-  public:
-    explicit FileHandle(HANDLE h) : h_(h) {}
-    ~FileHandle() {
-        if (valid()) {
-            CloseHandle(h_);
-        }
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
-
-  private:
-    HANDLE h_;
-};
 
 // A section or key name in its fixed field: cut to the field, always ended by
 // a NUL, so a name of the field's full length still arrives whole.
@@ -86,9 +70,10 @@ bool FileExists(const std::string& path) {
     if (!name.empty()) {
         // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open, which is
         // the answer wanted for one. Others may hold the file open for writing.
-        FileHandle file(CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        opened = file.valid();
+        orvanel::KernelHandle file(CreateFileA(name.c_str(), GENERIC_READ,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        opened = file.get() != INVALID_HANDLE_VALUE;
     }
     // The answer is the result; the caller sees no error from the test.
     SetLastError(ERROR_SUCCESS);

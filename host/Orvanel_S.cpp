@@ -16,7 +16,7 @@ RunModeController::RunModeController(RunModePlatform& platform, std::string appP
     : platform_(platform), appPath_(std::move(appPath)), modeLetter_(std::move(modeLetter)) {}
 
 void RunModeController::OnLoad() {
-    rendererPath_ = appPath_ + "\\Orvanel.dll";
+    rendererPath_ = appPath_ + orvanel::kRendererFileName;
     // The renderer goes first; a renderer that cannot start is found missing by
     // the first watch tick, which then cleans up.
     platform_.StartProgram(rendererPath_);
@@ -48,7 +48,7 @@ void RunModeController::OnCdPollTick() {
 }
 
 void RunModeController::OnWatchTick() {
-    if (platform_.WindowExists(kRendererTitle)) {
+    if (platform_.WindowExists(orvanel::kRendererTitle)) {
         return;
     }
     platform_.SetTimerEnabled(RunTimer::Watch, false);

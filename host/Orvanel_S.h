@@ -13,8 +13,7 @@
 #include <cstdint>
 #include <string>
 
-inline constexpr char kRunFormCaption[] = "Orvanel_Main";
-inline constexpr char kRendererTitle[] = "Orvanel_Vexon";
+#include "names.h"
 
 enum class RunTimer { Mp3Poll, CdPoll, Watch };
 

@@ -1,5 +1,5 @@
-// The run-mode form as a window of the forms layer: caption "Orvanel_Main",
-// never shown, no border, not in the taskbar. Its handlers are those of
+// The run-mode form as a window of the forms layer: captioned with the
+// run-form name (names.h), never shown, no border, not in the taskbar. Its handlers are those of
 // RunModeController (Orvanel_S.h).
 #pragma once
 

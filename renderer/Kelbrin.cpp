@@ -1,5 +1,7 @@
 #include "Kelbrin.h"
 
+#include "names.h"
+
 #include <cmath>
 
 namespace Kelbrin {
@@ -30,7 +32,6 @@ namespace {
 RendererPlatform* Platform = nullptr;
 
 constexpr const char* kClassName = "OpenGL";
-constexpr const char* kWindowTitle = "Orvanel_Vexon";
 constexpr std::uintptr_t kTimerId = 1;
 constexpr std::uint32_t kTimerPeriod = 1000; // ms
 constexpr std::uint32_t kStepInterval = 10;  // ms of tick count between steps
@@ -181,7 +182,7 @@ bool CreateRenderWindow(std::int32_t width, std::int32_t height, bool fullScreen
     Platform->ShowCursor(false);
 
     window.className = kClassName;
-    window.title = kWindowTitle;
+    window.title = orvanel::kRendererTitle;
     window.width = width;
     window.height = height;
     window.instance = windowClass.instance;

@@ -1,5 +1,7 @@
 #include "ScreenCopy_win32.h"
 
+#include "handles_win32.h"
+
 namespace Kelbrin {
 
 std::unique_ptr<DibBitmap> CopyFrom(HDC source, int width, int height) {
@@ -9,7 +11,7 @@ std::unique_ptr<DibBitmap> CopyFrom(HDC source, int width, int height) {
 }
 
 std::unique_ptr<DibBitmap> CopyScreen(int width, int height) {
-    const ScreenDC screen;
+    const orvanel::WindowDc screen(nullptr);
     return CopyFrom(screen.get(), width, height);
 }
 

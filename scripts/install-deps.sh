@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   # builds
   cmake ninja-build g++ make g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-tools
-  googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
+  nsis googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
   # Wine on a private X server, and the eyes and hands of the tests
   wine wine64 xvfb xdotool x11-utils libgl1-mesa-dri libglx-mesa0
   python3 python3-pil fonts-ipafont-gothic locales git

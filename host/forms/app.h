@@ -6,7 +6,7 @@
 //       forms::Run();             // until no form is loaded
 //   }
 //   forms::End();                 // anywhere: the process ends now, no handler runs
-//   forms::Shell(forms::AppPath() + "\\Orvanel.dll", 5000);
+//   forms::Shell(forms::AppPath() + orvanel::kRendererFileName, 5000);
 //   forms::MsgBox(L"...");
 #pragma once
 

@@ -6,14 +6,11 @@
 
 #include "command_line.h"
 #include "form_win32.h"
-#include "handles_win32.h"
+#include "handlers_win32.h"
+#include "message_loop_win32.h"
 #include "twips.h"
 
 namespace forms {
-
-namespace detail {
-void DispatchLoopMessage(MSG& msg);
-}
 
 namespace {
 std::wstring g_title;
@@ -52,14 +49,7 @@ std::string Command() {
 }
 
 void Run() {
-    MSG msg;
-    while (LoadedFormCount() > 0) {
-        BOOL r = GetMessageW(&msg, nullptr, 0, 0);
-        if (r <= 0) {
-            break;
-        }
-        detail::DispatchLoopMessage(msg);
-    }
+    detail::RunMessageLoop([] { return LoadedFormCount() > 0; });
 }
 
 void End() {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "window_win32.h"
+#include "dib_win32.h"
+#include "drawing_win32.h"
 
 namespace forms {
 
@@ -41,16 +42,9 @@ std::shared_ptr<const Picture> Picture::FromPixels(int width, int height,
     if (width <= 0 || height <= 0 || !pixels) {
         return nullptr;
     }
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height; // top-down
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    GdiBitmap bitmap(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap || !bits) {
+    GdiBitmap bitmap = CreateTopDownDib(width, height, &bits);
+    if (!bitmap) {
         return nullptr;
     }
     std::copy(pixels, pixels + static_cast<std::size_t>(width) * height,
@@ -60,7 +54,11 @@ std::shared_ptr<const Picture> Picture::FromPixels(int width, int height,
 }
 
 void Picture::Draw(HDC dc, int x, int y, int width, int height) const {
-    if (!bitmap_ || width <= 0 || height <= 0) {
+    DrawPart(dc, RECT{x, y, x + width, y + height}, RECT{0, 0, width_, height_});
+}
+
+void Picture::DrawPart(HDC dc, const RECT& dest, const RECT& part) const {
+    if (!bitmap_ || dest.right <= dest.left || dest.bottom <= dest.top) {
         return;
     }
     MemoryDc source(CreateCompatibleDC(dc));
@@ -68,13 +66,7 @@ void Picture::Draw(HDC dc, int x, int y, int width, int height) const {
         return;
     }
     Selection keep(source.get(), bitmap_.get());
-    if (width == width_ && height == height_) {
-        BitBlt(dc, x, y, width, height, source.get(), 0, 0, SRCCOPY);
-    } else {
-        int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
-        StretchBlt(dc, x, y, width, height, source.get(), 0, 0, width_, height_, SRCCOPY);
-        SetStretchBltMode(dc, oldMode);
-    }
+    StretchCopy(dc, dest, source.get(), part);
 }
 
 PersistentImage::~PersistentImage() {
@@ -94,6 +86,7 @@ void PersistentImage::Release() {
     originalBitmap_ = nullptr;
     dc_.reset();
     bitmap_.reset();
+    bits_ = nullptr;
     width_ = height_ = 0;
 }
 
@@ -103,13 +96,13 @@ bool PersistentImage::Resize(int width, int height, COLORREF fill) {
     if (Valid() && width == width_ && height == height_) {
         return true;
     }
-    WindowDc screen(nullptr);
-    GdiBitmap bitmap(CreateCompatibleBitmap(screen.get(), width, height));
+    void* bits = nullptr;
+    GdiBitmap bitmap = CreateTopDownDib(width, height, &bits);
     if (!bitmap) {
         return false;
     }
     if (!dc_) {
-        dc_.reset(CreateCompatibleDC(screen.get()));
+        dc_.reset(CreateCompatibleDC(nullptr));
         if (!dc_) {
             return false;
         }
@@ -117,7 +110,7 @@ bool PersistentImage::Resize(int width, int height, COLORREF fill) {
     }
     {
         // Fill the new bitmap and carry the old picture over.
-        MemoryDc work(CreateCompatibleDC(screen.get()));
+        MemoryDc work(CreateCompatibleDC(nullptr));
         Selection keep(work.get(), bitmap.get());
         RECT all{0, 0, width, height};
         GdiBrush brush(CreateSolidBrush(fill));
@@ -132,6 +125,7 @@ bool PersistentImage::Resize(int width, int height, COLORREF fill) {
         originalBitmap_ = previous;
     }
     bitmap_ = std::move(bitmap); // the old one is no longer selected: deleted here
+    bits_ = static_cast<std::uint32_t*>(bits);
     width_ = width;
     height_ = height;
     return true;

@@ -4,7 +4,7 @@
 //   auto still = forms::Picture::FromResource(IDB_PREVIEW);   // shared, read-only
 //   image.SetPicture(still);                                   // an Image shows it stretched
 //
-//   forms::PersistentImage img;                                // memory bitmap + DC
+//   forms::PersistentImage img;                                // DIB section + DC
 //   img.Resize(309, 25, RGB(0, 0, 0));
 //   TextOutW(img.Dc(), 2, 2, L"...", 3);
 //   img.CopyTo(windowDc, dirtyRect);                           // repaints from it
@@ -12,11 +12,12 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "handles_win32.h"
+#include "window_win32.h"
 
 namespace forms {
 
@@ -39,6 +40,8 @@ class Picture {
 
     // Draws the whole picture into the rectangle, stretched to it.
     void Draw(HDC dc, int x, int y, int width, int height) const;
+    // Draws the `part` of the picture (its pixels) stretched onto `dest`.
+    void DrawPart(HDC dc, const RECT& dest, const RECT& part) const;
 
   private:
     Picture(GdiBitmap bitmap);
@@ -49,9 +52,10 @@ class Picture {
 
 using PicturePtr = std::shared_ptr<const Picture>;
 
-// A memory bitmap with its own DC, compatible with the screen. The DC keeps
-// a transparent text background, so text drawn on it leaves the background as
-// it was.
+// A memory bitmap with its own DC: a 32-bit top-down DIB section, so that its
+// pixels can be worked on directly (Row; GdiFlush first when GDI drew). The
+// DC keeps a transparent text background, so text drawn on it leaves the
+// background as it was.
 class PersistentImage {
   public:
     PersistentImage() = default;
@@ -70,6 +74,8 @@ class PersistentImage {
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Valid() const { return dc_ && bitmap_; }
+    // Pixels of row y, 0x00RRGGBB each; valid until the next Resize.
+    std::uint32_t* Row(int y) const { return bits_ + static_cast<std::size_t>(y) * width_; }
     // Copies `area` of the image to the same place in `dest`.
     void CopyTo(HDC dest, const RECT& area) const;
 
@@ -80,6 +86,7 @@ class PersistentImage {
     GdiBitmap bitmap_;
     HGDIOBJ originalBitmap_ = nullptr;
     HGDIOBJ originalFont_ = nullptr;
+    std::uint32_t* bits_ = nullptr;
     int width_ = 0;
     int height_ = 0;
 };

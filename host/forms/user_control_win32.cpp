@@ -1,7 +1,6 @@
 #include "user_control_win32.h"
 
-#include "app.h"
-#include "twips.h"
+#include "handlers_win32.h"
 
 namespace forms {
 
@@ -11,7 +10,7 @@ const wchar_t kUserControlClass[] = L"OrvanelUserControl";
 
 UserControl::UserControl(Container& parent, std::optional<PropertyBag> stored)
     : Container(&parent), ChildWindow(parent), stored_(std::move(stored)) {
-    font_ = parent.Font();
+    font_ = parent.DrawingFont();
 }
 
 UserControl::~UserControl() {
@@ -24,7 +23,6 @@ void UserControl::CreateIn(HWND parentHwnd) {
     }
     if (!fontSet_) {
         font_ = AmbientFont();
-        fontHandle_.reset();
     }
     DWORD style = WS_CHILD | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | VisibilityStyle();
     if (!Create(kUserControlClass, 0, style, L"", rect_.left, rect_.top, Width(), Height(),
@@ -52,7 +50,7 @@ void UserControl::SetBackStyle(BackStyle style) {
 void UserControl::PaintBehind(HDC dc, const RECT& area) {
     // What the container shows under the control: its picture and the
     // windowless controls, drawn with the container's origin.
-    Container& parent = ChildWindow::Parent();
+    Container& parent = Parent();
     POINT old;
     SetViewportOrgEx(dc, -rect_.left, -rect_.top, &old);
     RECT inParent = area;
@@ -74,17 +72,16 @@ void UserControl::Cls() {
     InvalidateRect(Hwnd(), nullptr, FALSE);
 }
 
-double UserControl::WidthTwips() const {
-    return PixelsToTwips(ScaleWidth(), TwipsPerPixelX());
-}
-double UserControl::HeightTwips() const {
-    return PixelsToTwips(ScaleHeight(), TwipsPerPixelY());
-}
-
 void UserControl::SetFocus() {
     if (Hwnd()) {
         ::SetFocus(Hwnd());
     }
+}
+
+void UserControl::ForwardMouse(Graphic& part) {
+    part.onMouseDown = [this](const MouseArgs& a) { OnMouseDown(a); };
+    part.onMouseMove = [this](const MouseArgs& a) { OnMouseMove(a); };
+    part.onMouseUp = [this](const MouseArgs& a) { OnMouseUp(a); };
 }
 
 PropertyBag UserControl::SaveProperties() {

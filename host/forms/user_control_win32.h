@@ -12,6 +12,10 @@
 //           CreateIfParentReady();              // last, so the overrides below run
 //       }
 //       std::function<void()> Click;            // raised with RaiseEvent(Click)
+//       // Properties of the control's own meaning, beside the window's
+//       // WindowEnabled() / WindowVisible() and the DrawingFont() it draws with:
+//       bool Enabled() const;
+//       void SetFont(const forms::FontDescription& font);
 //     protected:
 //       void OnInitProperties() override { ... }                      // no stored properties
 //       void OnReadProperties(const forms::PropertyBag& bag) override { ... }
@@ -26,7 +30,10 @@
 // OnResize runs. SaveProperties() asks the control to write its properties
 // into a fresh bag: that text is what the form keeps with its layout.
 // A mouse press gives the control the focus before the press event runs, and
-// the control holds the mouse until the button is released.
+// the control holds the mouse until the button is released. A windowless
+// control on it without mouse handlers leaves the mouse to it (positions in
+// the control); ForwardMouse hands a windowless control's events to the
+// control with their own arguments (positions in that windowless control).
 #pragma once
 
 #include <windows.h>
@@ -37,8 +44,10 @@
 #include <string>
 #include <utility>
 
-#include "controls_win32.h"
-#include "form_win32.h"
+#include "child_window_win32.h"
+#include "container_win32.h"
+#include "graphic_win32.h"
+#include "label_win32.h"
 #include "picture_win32.h"
 #include "property_bag.h"
 
@@ -50,7 +59,7 @@ class UserControl : public Container, public ChildWindow {
     ~UserControl() override;
 
     // The container's font (what a new control takes as its own).
-    const FontDescription& AmbientFont() const { return ChildWindow::Parent().Font(); }
+    const FontDescription& AmbientFont() const { return Parent().DrawingFont(); }
 
     void SetBackStyle(BackStyle style);
     BackStyle GetBackStyle() const { return backStyle_; }
@@ -62,12 +71,12 @@ class UserControl : public Container, public ChildWindow {
     // transparent background what the container shows behind the control.
     void Cls();
 
-    // Size in twips, for controls laid out in twips.
-    double WidthTwips() const;
-    double HeightTwips() const;
-
     bool HasFocus() const { return Hwnd() && GetFocus() == Hwnd(); }
     void SetFocus();
+
+    // The mouse events of `part` (a caption, say) become this control's own:
+    // OnMouseDown / OnMouseMove / OnMouseUp run with the part's arguments.
+    void ForwardMouse(Graphic& part);
 
     // The properties as they would be stored now.
     PropertyBag SaveProperties();

@@ -22,7 +22,12 @@
 
 #include <string>
 
+#include "handles_win32.h"
+
 namespace forms {
+
+// The layer holds its handles in the project's wrappers.
+using namespace orvanel;
 
 class Window {
   public:

@@ -8,6 +8,7 @@ import statistics
 import time
 
 import harness
+import names
 from test_host import install
 
 RUNS = 5
@@ -18,7 +19,7 @@ def one_run():
         folder = install(s.tmp)
         s.start_fixture_desktop()
         host = s.start(os.path.join(folder, "Orvanel.scr"), "/s", cwd=folder)
-        s.wait_window("Orvanel_Vexon", timeout=30, visible=True)
+        s.wait_window(names.RENDERER, timeout=30, visible=True)
         time.sleep(1.5)
         pressed = time.monotonic()
         s.key("space")

@@ -13,6 +13,7 @@ import tempfile
 import time
 
 import harness
+import names
 
 RUNS = 5
 
@@ -33,8 +34,8 @@ def renderer_run(width, height):
     with harness.Session(width, height) as s, tempfile.TemporaryDirectory() as tmp:
         timing = os.path.join(tmp, "timing.txt")
         s.start_fixture_desktop()
-        p = s.start(s.dist("Orvanel.dll"), env={"ORVANEL_RENDERER_TIMING": harness.windows_path(timing)})
-        s.wait_window("Orvanel_Vexon", timeout=30)
+        p = s.start(s.dist(names.RENDERER_FILE), env={"ORVANEL_RENDERER_TIMING": harness.windows_path(timing)})
+        s.wait_window(names.RENDERER, timeout=30)
         time.sleep(3.0)
         s.key("space")
         p.wait(5)

@@ -67,9 +67,14 @@ PREFIX_VERSION = "2"
 FONT_LINKS = ["Tahoma", "MS Shell Dlg", "MS Shell Dlg 2", "Microsoft Sans Serif", "MS UI Gothic"]
 
 
-def ensure_prefix(prefix=None):
-    """Create the Wine prefix once; later calls (and parallel ones) reuse it."""
+def ensure_prefix(prefix=None, dpi=None):
+    """Create the Wine prefix once; later calls (and parallel ones) reuse it.
+
+    With `dpi`, the prefix is one of its own beside the shared one, whose screen
+    reports that many logical dots per inch (Wine's LogPixels)."""
     prefix = prefix or prefix_dir()
+    if dpi:
+        prefix = prefix.rstrip("/") + "-dpi%d" % dpi
     os.makedirs(os.path.dirname(prefix), exist_ok=True)
     marker = os.path.join(prefix, ".orvanel-ready")
     with open(prefix.rstrip("/") + ".lock", "w") as lock:
@@ -89,6 +94,10 @@ def ensure_prefix(prefix=None):
                     subprocess.run(["wine", "reg", "add", key, "/v", face, "/t", "REG_MULTI_SZ",
                                     "/d", "ipag.ttf,IPAGothic", "/f"], env=env, check=True,
                                    timeout=120, **quiet)
+                if dpi:
+                    subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v",
+                                    "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"],
+                                   env=env, check=True, timeout=120, **quiet)
                 subprocess.run(["wineserver", "-w"], env=env, timeout=120)
             with open(marker, "w") as f:
                 f.write(PREFIX_VERSION + "\n")
@@ -168,13 +177,14 @@ class Session:
 
         with Session(1024, 768) as s:
             desk = s.start_fixture_desktop()
-            r = s.start(s.dist("Orvanel.dll"))
-            s.wait_window("Orvanel_Vexon")
+            r = s.start(s.dist(names.RENDERER_FILE))
+            s.wait_window(names.RENDERER)
     """
 
-    def __init__(self, width=1024, height=768, prefix=None, env=None):
+    def __init__(self, width=1024, height=768, prefix=None, env=None, dpi=None):
         self.width, self.height = width, height
         self.prefix = prefix
+        self.dpi = dpi
         self.extra_env = env or {}
         self.procs = []
         self.stack = contextlib.ExitStack()
@@ -183,7 +193,7 @@ class Session:
     # -- set-up and clean-up -------------------------------------------------
     def __enter__(self):
         try:
-            self.prefix = ensure_prefix(self.prefix)
+            self.prefix = ensure_prefix(self.prefix, self.dpi)
             self.x = self.stack.enter_context(Xvfb(self.width, self.height))
             self.env = wine_env(self.prefix, self.x.display)
             self.env.update(self.extra_env)

@@ -1,7 +1,8 @@
 // probe.exe: looks at the windows of the programs under test from inside Wine,
 // where the X side cannot see Win32 classes, styles or child texts.
 //
-//   probe info TITLE    class, style, extended style, rectangle and visibility
+//   probe info TITLE    class, style, extended style, rectangle, visibility and the
+//                       window's DPI awareness (0 unaware, 1 system, 2 per monitor)
 //   probe text TITLE    the texts of the window's children, one a line
 //   probe close TITLE   posts WM_CLOSE to the window
 //   probe press TITLE N clicks the child button with control id N (BM_CLICK)
@@ -82,6 +83,8 @@ int wmain(int argc, wchar_t** argv) {
                     static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)),
                     static_cast<unsigned long>(GetWindowLongW(window, GWL_EXSTYLE)), r.left, r.top,
                     r.right, r.bottom, IsWindowVisible(window) ? 1 : 0);
+        std::printf("dpi_awareness=%d\n", static_cast<int>(GetAwarenessFromDpiAwarenessContext(
+                                              GetWindowDpiAwarenessContext(window))));
     } else if (verb == L"text") {
         EnumChildWindows(window, PrintChildText, 0);
     } else if (verb == L"close") {

@@ -13,6 +13,7 @@ import sys
 import time
 
 import harness
+import names
 
 ROOT = harness.ROOT
 DIST = os.path.join(ROOT, "dist")
@@ -32,7 +33,7 @@ def main():
         s.start_fixture_desktop()
         start = time.monotonic()
         p = s.start(host, "/s", cwd=DIST)
-        s.wait_window("Orvanel_Vexon", timeout=30, visible=True)
+        s.wait_window(names.RENDERER, timeout=30, visible=True)
         time.sleep(max(0.0, start + 6.0 - time.monotonic()))
         s.screenshot(save_as=out)
         s.key("space")

@@ -1,4 +1,5 @@
-"""A private sound server for the music tests, and a recorder of what it plays.
+"""A private sound server for the music tests, a recorder of what it plays, and
+the tones they play and the loudness they look for.
 
     with SoundServer() as pulse:
         with Session(env=pulse.env) as s, pulse.record() as rec:
@@ -23,9 +24,26 @@ import subprocess
 import tempfile
 import threading
 import time
+import wave
 
 SINK = "orvanel_sink"
 RATE = 16000
+
+HEARD = 0.05     # RMS of a window in which the tone is heard (the tones play at about 0.34)
+SILENT = 0.005   # RMS of a silent window
+
+
+def write_tone(path, parts, rate=44100, amplitude=0.5):
+    """A mono 16-bit WAV file of consecutive sine tones: parts = [(hz, seconds), ...]."""
+    samples = array.array("h")
+    for hz, seconds in parts:
+        for i in range(int(rate * seconds)):
+            samples.append(int(amplitude * 32767 * math.sin(2 * math.pi * hz * i / rate)))
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(samples.tobytes())
 
 
 def end_process_group(proc):

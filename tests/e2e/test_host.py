@@ -15,19 +15,19 @@ import time
 import unittest
 
 import harness
-from sound import SoundServer
+import names
+from sound import HEARD, SILENT, SoundServer, write_tone
 from harness import windows_path
-from test_music import HEARD, SILENT, write_tone
 
-TITLE = "Orvanel_Vexon"
-MISSING = "Orvanel.dll が同じﾌｫﾙﾀﾞに見つかりません！"
+TITLE = names.RENDERER
+MISSING = names.RENDERER_FILE + " が同じﾌｫﾙﾀﾞに見つかりません！"
 PROGRAMS = ("orvanel.scr", "orvanel.dll")
 
 
 def write_settings(folder, mode, repeat=0, file=""):
     """Orvanel.ini as the settings dialog writes it: code page 932 key names."""
     text = "[Section]\r\nBGM区分= %d\r\nBGMﾘﾋﾟｰﾄ= %d\r\nBGMﾌｧｲﾙ=%s\r\n" % (mode, repeat, file)
-    with open(os.path.join(folder, "Orvanel.ini"), "wb") as f:
+    with open(os.path.join(folder, names.SETTINGS_FILE), "wb") as f:
         f.write(text.encode("cp932"))
 
 
@@ -37,9 +37,9 @@ def install(root, renderer="real"):
     folder = tempfile.mkdtemp(prefix="saver ", dir=root)
     shutil.copy(harness.Session.dist("Orvanel.scr"), folder)
     if renderer == "real":
-        shutil.copy(harness.Session.dist("Orvanel.dll"), folder)
+        shutil.copy(harness.Session.dist(names.RENDERER_FILE), folder)
     elif renderer == "text":
-        with open(os.path.join(folder, "Orvanel.dll"), "w") as f:
+        with open(os.path.join(folder, names.RENDERER_FILE), "w") as f:
             f.write("not a program\n")
     return folder
 
@@ -137,7 +137,7 @@ class HostTest(unittest.TestCase):
                 self.assertFalse(s.window_exists(TITLE))
 
     def test_another_instance_ends_a_new_start_at_once(self):
-        for title in ["Orvanel_Main", "<Orvanel>", "Orvanel_Vexon"]:
+        for title in [names.RUN_FORM, names.DIALOG, names.RENDERER]:
             for line in ["/s", "/p 1234"]:
                 with self.subTest(title=title, line=line), harness.Session() as s:
                     folder = install(s.tmp)
@@ -212,7 +212,7 @@ class HostTest(unittest.TestCase):
             time.sleep(0.5)
             self.assertGreater(rec.rms(t0, time.monotonic()), HEARD)
 
-            self.assertEqual(s.probe("close", "Orvanel_Main")[0], 0)
+            self.assertEqual(s.probe("close", names.RUN_FORM)[0], 0)
             closed = time.monotonic()
             self.assertEqual(host.wait(5), 0)
             time.sleep(1.0)

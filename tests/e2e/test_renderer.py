@@ -13,9 +13,10 @@ import unittest
 from PIL import Image
 
 import harness
+import names
 from fixture import pattern
 
-TITLE = "Orvanel_Vexon"
+TITLE = names.RENDERER
 ARTIFACTS = os.path.join(harness.ROOT, "build", "e2e-artifacts")
 MOUSE_START = (500, 400)
 
@@ -33,7 +34,7 @@ class RendererSession:
         s.start_fixture_desktop()
         s.move_to(*MOUSE_START)
         self.started = time.monotonic()
-        self.proc = s.start(s.dist("Orvanel.dll"))
+        self.proc = s.start(s.dist(names.RENDERER_FILE))
         s.wait_window(TITLE, timeout=30, visible=True)
         self.shown = time.monotonic()
 

@@ -14,7 +14,10 @@ def main(argv):
     if len(argv) < 2:
         print("usage: wine_run.py PROGRAM [ARGS...]", file=sys.stderr)
         return 2
-    with Session(1024, 768, env={"WINEDEBUG": "-all"}) as s:
+    # ORVANEL_WINE_DPI runs the program on a prefix of its own whose screen has
+    # that many dots per inch.
+    dpi = int(os.environ.get("ORVANEL_WINE_DPI", "0")) or None
+    with Session(1024, 768, env={"WINEDEBUG": "-all"}, dpi=dpi) as s:
         p = s.start(argv[1], *argv[2:], cwd=os.getcwd(), quiet=False)
         # Let the program's console output through: contract tests print to it.
         code = p.wait(600)

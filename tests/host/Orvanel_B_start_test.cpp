@@ -40,7 +40,10 @@ struct RecordingStartup : StartupPlatform {
 
 using Log = std::vector<std::string>;
 
-const Log kGuard = {"window Orvanel_Main", "window <Orvanel>", "window Orvanel_Vexon"};
+const std::string kRunForm = orvanel::kRunFormCaption;
+const std::string kDialog = orvanel::kDialogTitle;
+const std::string kRenderer = orvanel::kRendererTitle;
+const Log kGuard = {"window " + kRunForm, "window " + kDialog, "window " + kRenderer};
 
 Log Then(Log head, const Log& tail) {
     head.insert(head.end(), tail.begin(), tail.end());
@@ -50,7 +53,7 @@ Log Then(Log head, const Log& tail) {
 } // namespace
 
 TEST(Main, DispatchesEachCommandLine) {
-    const std::string check = "exists C:\\Saver\\Orvanel.dll";
+    const std::string check = std::string("exists C:\\Saver") + orvanel::kRendererFileName;
     const std::string missing = std::string("message ") + kRendererMissingText;
     struct Case {
         const char* cmdline;
@@ -79,10 +82,10 @@ TEST(Main, DispatchesEachCommandLine) {
         {"", {}, false, Then(kGuard, {"settings", check, missing, "end"})},
         {"/a", {}, false, Then(kGuard, {"settings", check, missing, "end"})},
         // Another instance: all three titles are looked for, then a silent end.
-        {"/s", {"Orvanel_Main"}, true, Then(kGuard, {"end"})},
-        {"/s", {"<Orvanel>"}, true, Then(kGuard, {"end"})},
-        {"/p 1234", {"Orvanel_Vexon"}, true, Then(kGuard, {"end"})},
-        {"/c", {"Orvanel_Main", "Orvanel_Vexon"}, true, Then(kGuard, {"end"})},
+        {"/s", {kRunForm}, true, Then(kGuard, {"end"})},
+        {"/s", {kDialog}, true, Then(kGuard, {"end"})},
+        {"/p 1234", {kRenderer}, true, Then(kGuard, {"end"})},
+        {"/c", {kRunForm, kRenderer}, true, Then(kGuard, {"end"})},
     };
     for (const Case& c : cases) {
         RecordingStartup platform;

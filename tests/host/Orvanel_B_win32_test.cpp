@@ -47,7 +47,7 @@ class SettingsFile : public ::testing::Test {
     }
 
     void SetUp() override {
-        ini_ = forms::AppPath() + "\\Orvanel.ini";
+        ini_ = forms::AppPath() + orvanel::kSettingsFileName;
         folder_ = forms::AppPath() + "\\settings_fixture";
         song_ = folder_ + "\\song.mp3";
         DeleteFileA(ini_.c_str());

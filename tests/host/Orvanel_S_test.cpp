@@ -31,7 +31,7 @@ struct RecordingRunMode : RunModePlatform {
         return startWorks;
     }
     bool WindowExists(const char* title) override {
-        return rendererShown && std::string(title) == "Orvanel_Vexon";
+        return rendererShown && std::string(title) == orvanel::kRendererTitle;
     }
     std::int32_t ShowCursor(bool show) override {
         cursorCount += show ? 1 : -1;
@@ -58,7 +58,7 @@ struct RunModeTest : ::testing::Test {
 };
 
 using Log = std::vector<std::string>;
-const char kRenderer[] = "start C:\\Saver\\Orvanel.dll";
+const std::string kRenderer = std::string("start C:\\Saver") + orvanel::kRendererFileName;
 
 } // namespace
 

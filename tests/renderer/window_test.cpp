@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_platform.h"
+#include "names.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(WindowTest, SetUpRunsInOrderAndHandsOverItsRecords) {
     const Kelbrin::WindowRequest& w = fake.windowRequest;
     EXPECT_EQ(w.style, 0x86000000u);
     EXPECT_EQ(w.exStyle, 0x40000u);
-    EXPECT_EQ(fake.title, "Orvanel_Vexon");
+    EXPECT_EQ(fake.title, orvanel::kRendererTitle);
     EXPECT_STREQ(w.className, "OpenGL");
     EXPECT_EQ(w.x, 0);
     EXPECT_EQ(w.y, 0);

@@ -20,9 +20,17 @@
 #include "app.h"
 #include "form_win32.h"
 #include "handles_win32.h"
+#include "names.h"
 #include "wide_win32.h"
 
 namespace {
+
+constexpr auto kRunFormW = orvanel::Wide(orvanel::kRunFormCaption);
+constexpr auto kDialogW = orvanel::Wide(orvanel::kDialogTitle);
+constexpr auto kPreviewW = orvanel::Wide(orvanel::kPreviewCaption);
+const wchar_t* const kRunForm = kRunFormW.text;
+const wchar_t* const kDialog = kDialogW.text;
+const wchar_t* const kPreview = kPreviewW.text;
 
 std::vector<std::string> g_log;
 
@@ -93,14 +101,14 @@ std::string ExePath() {
 
 TEST(Form, LoadCreatesTheWindowHiddenWithItsCaptionAndStyle) {
     g_log.clear();
-    LogForm form(L"Orvanel_Main");
+    LogForm form(kRunForm);
     form.SetBorderStyle(forms::BorderStyle::None);
     form.SetMinButton(false);
     form.SetMaxButton(false);
-    EXPECT_EQ(FindWindowA(nullptr, "Orvanel_Main"), nullptr);
+    EXPECT_EQ(FindWindowW(nullptr, kRunForm), nullptr);
     ASSERT_TRUE(form.Load());
     EXPECT_EQ(Joined(), "f.load");
-    HWND hwnd = FindWindowA(nullptr, "Orvanel_Main");
+    HWND hwnd = FindWindowW(nullptr, kRunForm);
     ASSERT_EQ(hwnd, form.Hwnd());
     EXPECT_FALSE(IsWindowVisible(hwnd));
     LONG style = GetWindowLongW(hwnd, GWL_STYLE);
@@ -118,7 +126,7 @@ TEST(Form, LoadCreatesTheWindowHiddenWithItsCaptionAndStyle) {
 }
 
 TEST(Form, DialogStyleTitleAndPlacementInTwips) {
-    LogForm form(L"<Orvanel>");
+    LogForm form(kDialog);
     form.SetBorderStyle(forms::BorderStyle::FixedSingle);
     form.SetMinButton(false);
     form.SetMaxButton(false);
@@ -143,7 +151,7 @@ TEST(Form, DialogStyleTitleAndPlacementInTwips) {
     EXPECT_DOUBLE_EQ(form.HeightTwips(), 1680);
     wchar_t title[32];
     GetWindowTextW(form.Hwnd(), title, 32);
-    EXPECT_STREQ(title, L"<Orvanel>");
+    EXPECT_STREQ(title, kDialog);
     form.Unload();
 }
 
@@ -198,7 +206,7 @@ TEST(Form, EveryCloseRouteRunsQueryUnloadThenUnload) {
 TEST(Form, ParentWindowGoneUnloadsTheChildFormWithoutHandlers) {
     g_log.clear();
     LogForm pane(L"Pane", "pane");
-    LogForm preview(L"Preview Window", "r");
+    LogForm preview(kPreview, "r");
     ASSERT_TRUE(pane.Load());
     ASSERT_TRUE(preview.Load());
     SetWindowLongW(preview.Hwnd(), GWL_STYLE, GetWindowLongW(preview.Hwnd(), GWL_STYLE) | WS_CHILD);
@@ -363,7 +371,7 @@ TEST(Form, ModalShowReturnsWhenTheFormUnloadsAndDisablesTheOthers) {
     g_log.clear();
     LogForm main(L"Main form", "main");
     main.Load();
-    LogForm dialog(L"<Orvanel>", "dlg");
+    LogForm dialog(kDialog, "dlg");
     forms::Timer close(dialog), mainTimer(main);
     bool mainDisabled = false, mainTickInDialogHandler = false, inDialogHandler = false;
     int dialogTicks = 0;
@@ -439,7 +447,7 @@ TEST(End, EndsAtOnceAndRunsNoFurtherHandler) {
     PROCESS_INFORMATION pi{};
     ASSERT_TRUE(CreateProcessA(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                &si, &pi));
-    forms::KernelHandle process(pi.hProcess), thread(pi.hThread);
+    orvanel::KernelHandle process(pi.hProcess), thread(pi.hThread);
     ASSERT_EQ(WaitForSingleObject(process.get(), 30000), WAIT_OBJECT_0);
     DWORD code = 99;
     GetExitCodeProcess(process.get(), &code);
@@ -468,7 +476,7 @@ TEST(Shell, StartsAProgramAndReportsFailure) {
     if (w) {
         DWORD pid = 0;
         GetWindowThreadProcessId(w, &pid);
-        forms::KernelHandle p(OpenProcess(SYNCHRONIZE, FALSE, pid));
+        orvanel::KernelHandle p(OpenProcess(SYNCHRONIZE, FALSE, pid));
         PostMessageW(w, WM_CLOSE, 0, 0);
         if (p) {
             WaitForSingleObject(p.get(), 10000);
@@ -499,8 +507,8 @@ TEST(Text, ConversionsToAndFromUtf16) {
     EXPECT_EQ(forms::WidenUtf8("\xE8\xA8\xAD\xE5\xAE\x9A"), L"\u8A2D\u5B9A"); // 設定
     EXPECT_EQ(forms::NarrowUtf8(L"\u8A2D\u5B9A"), "\xE8\xA8\xAD\xE5\xAE\x9A");
     EXPECT_EQ(forms::WidenUtf8(""), L"");
-    EXPECT_EQ(forms::WidenAnsi("C:\\Orvanel.ini"), L"C:\\Orvanel.ini");
-    EXPECT_EQ(forms::NarrowAnsi(L"C:\\Orvanel.ini"), "C:\\Orvanel.ini");
+    EXPECT_EQ(forms::WidenAnsi("C:\\Saver\\x.ini"), L"C:\\Saver\\x.ini");
+    EXPECT_EQ(forms::NarrowAnsi(L"C:\\Saver\\x.ini"), "C:\\Saver\\x.ini");
     // The ANSI side follows the system's code page.
     std::string ansi = forms::NarrowAnsi(L"\u00E9");
     EXPECT_EQ(forms::WidenAnsi(ansi), GetACP() == 65001 || GetACP() == 1252 ? L"\u00E9" : L"?");

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -127,8 +128,8 @@ TEST(UserControl, MadeWithTheFormAndTakesTheAmbientFont) {
     forms::Label onPlain(plain);
     EXPECT_EQ(Joined(), ""); // nothing before the form's window exists
     // Fonts set after the controls were declared still reach them.
-    panel.SetFont(forms::FontDescription{"Tahoma", 8.25, false, 0});
-    form.SetFont(forms::FontDescription{"DejaVu Serif", 9.75, false, 0});
+    panel.SetDrawingFont(forms::FontDescription{"Tahoma", 8.25, false, 0});
+    form.SetDrawingFont(forms::FontDescription{"DejaVu Serif", 9.75, false, 0});
     onForm.Move(10, 10, 80, 30);
     form.Load();
     // The panel was made first, and its control with it.
@@ -294,7 +295,7 @@ TEST(PictureBox, PersistentImageKeepsDrawingAndTakesPictureSize) {
     EXPECT_EQ(GetPixel(box.Dc(), 3, 4), RGB(0, 0, 255));
     // Font and text settings of the drawing surface.
     // Only the DejaVu and IPA families are installed here; others are replaced.
-    box.SetFont(forms::FontDescription{"DejaVu Serif", 14, true, 0});
+    box.SetDrawingFont(forms::FontDescription{"DejaVu Serif", 14, true, 0});
     wchar_t face[64] = {};
     GetTextFaceW(box.Dc(), 64, face);
     EXPECT_STREQ(face, L"DejaVu Serif");
@@ -363,7 +364,7 @@ TEST(ComboBox, EditableTextAndItemList) {
     ASSERT_NE(edit, nullptr);
     SetWindowTextW(edit, L" 12 ");
     EXPECT_EQ(combo.Text(), L" 12 ");
-    combo.SetEnabled(false);
+    combo.SetWindowEnabled(false);
     EXPECT_FALSE(IsWindowEnabled(combo.ControlHwnd()));
     EXPECT_EQ(combo.Text(), L" 12 "); // read whether enabled or not
     form.Unload();
@@ -372,3 +373,132 @@ TEST(ComboBox, EditableTextAndItemList) {
 }
 
 } // namespace
+
+// Twips per pixel of the screen the test runs on: 15 at 96 dots per inch, 12
+// at 120. A run that names the resolution it wants (ORVANEL_EXPECT_DPI) insists
+// on it, so a prefix that lost its setting cannot pass for another.
+int ScreenDpi() {
+    orvanel::WindowDc screen(nullptr);
+    return GetDeviceCaps(screen.get(), LOGPIXELSX);
+}
+
+RECT PlacedIn(HWND child) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+TEST(Twips, ControlsPlacedInTwipsLandOnTheScreensPixels) {
+    int dpi = ScreenDpi();
+    if (const char* wanted = std::getenv("ORVANEL_EXPECT_DPI")) {
+        ASSERT_EQ(dpi, std::atoi(wanted));
+    }
+    // 240, 360, 2400, 1200 twips: whole pixels at both resolutions.
+    struct Case {
+        int dpi;
+        RECT pixels;
+    } cases[] = {
+        {96, {16, 24, 176, 104}},
+        {120, {20, 30, 220, 130}},
+    };
+    const Case* c = nullptr;
+    for (const auto& k : cases) {
+        if (k.dpi == dpi) {
+            c = &k;
+        }
+    }
+    ASSERT_NE(c, nullptr) << "no expectation for " << dpi << " dpi";
+
+    TestForm form;
+    forms::PictureBox box(form); // a window of its own
+    forms::Label label(form);    // drawn by the form
+    Probe control(form, std::nullopt);
+    forms::ComboBox combo(form);
+    box.MoveTwips(240, 360, 2400, 1200);
+    label.MoveTwips(240, 360, 2400, 1200);
+    form.Load();
+    control.MoveTwips(240, 360, 2400, 1200); // after the window exists, too
+    combo.MoveTwips(240, 360, 2400, 1200);
+    for (HWND h : {box.Hwnd(), control.Hwnd()}) {
+        RECT r = PlacedIn(h);
+        EXPECT_EQ(r.left, c->pixels.left);
+        EXPECT_EQ(r.top, c->pixels.top);
+        EXPECT_EQ(r.right, c->pixels.right);
+        EXPECT_EQ(r.bottom, c->pixels.bottom);
+    }
+    EXPECT_EQ(PlacedIn(combo.ControlHwnd()).left, c->pixels.left);
+    EXPECT_TRUE(EqualRect(&label.Bounds(), &c->pixels));
+    // Read back in twips and in pixels, through the same scale.
+    EXPECT_DOUBLE_EQ(label.LeftTwips(), 240);
+    EXPECT_DOUBLE_EQ(label.TopTwips(), 360);
+    EXPECT_DOUBLE_EQ(control.WidthTwips(), 2400);
+    EXPECT_DOUBLE_EQ(box.HeightTwips(), 1200);
+    EXPECT_EQ(box.Width(), c->pixels.right - c->pixels.left);
+    RECT viaScale = form.PixelRect(240, 360, 2400, 1200);
+    EXPECT_TRUE(EqualRect(&viaScale, &c->pixels));
+    form.Unload();
+}
+
+TEST(Label, WithoutHandlersItLeavesTheMouseToItsContainer) {
+    TestForm form;
+    forms::Label label(form);
+    label.Move(10, 10, 100, 20);
+    label.SetCaption(L"caption");
+    form.Load();
+    std::string seen;
+    form.onMouseDown = [&](const forms::MouseArgs& a) {
+        seen += "form.down@" + std::to_string(a.x) + "," + std::to_string(a.y) + " ";
+    };
+    form.onClick = [&] { seen += "form.click "; };
+    auto click = [&] {
+        seen.clear();
+        SendMessageW(form.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, At(30, 15));
+        SendMessageW(form.Hwnd(), WM_LBUTTONUP, 0, At(30, 15));
+        return seen;
+    };
+    EXPECT_EQ(click(), "form.down@30,15 form.click ");
+    // Given a handler, the label keeps its clicks.
+    label.onClick = [&] { seen += "label.click "; };
+    EXPECT_EQ(click(), "label.click ");
+    form.Unload();
+}
+
+// A control whose caption's mouse events are its own, with the caption's arguments.
+class Forwarding : public forms::UserControl {
+  public:
+    explicit Forwarding(forms::Container& parent) : UserControl(parent, std::nullopt) {
+        caption.Move(10, 4, 60, 12);
+        ForwardMouse(caption);
+        CreateIfParentReady();
+    }
+    forms::Label caption{*this};
+
+  protected:
+    void OnMouseDown(const forms::MouseArgs& a) override { Log("down", a); }
+    void OnMouseUp(const forms::MouseArgs& a) override { Log("up", a); }
+    void OnMouseMove(const forms::MouseArgs& a) override { Log("move", a); }
+
+  private:
+    static void Log(const char* what, const forms::MouseArgs& a) {
+        g_log.push_back(std::string(what) + std::to_string(a.button) + "," +
+                        std::to_string(a.shift) + "@" + std::to_string(a.x) + "," +
+                        std::to_string(a.y));
+    }
+};
+
+TEST(UserControl, ForwardedCaptionEventsArriveWithTheCaptionsArguments) {
+    TestForm form;
+    Forwarding c(form);
+    c.Move(0, 0, 100, 20);
+    form.Load();
+    g_log.clear();
+    SendMessageW(c.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, At(25, 9));
+    SendMessageW(c.Hwnd(), WM_MOUSEMOVE, MK_LBUTTON, At(26, 9));
+    SendMessageW(c.Hwnd(), WM_LBUTTONUP, 0, At(26, 9));
+    // Outside the caption: the control's own events, in its own coordinates.
+    SendMessageW(c.Hwnd(), WM_RBUTTONDOWN, MK_RBUTTON, At(90, 18));
+    SendMessageW(c.Hwnd(), WM_RBUTTONUP, 0, At(90, 18));
+    EXPECT_EQ(Joined(), "down1,1@15,5 move1,0@16,5 up1,0@16,5 down2,0@90,18 up2,0@90,18");
+    form.Unload();
+}

@@ -2,8 +2,10 @@
 // gate, property bags and font descriptions.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
+#include "blend.h"
 #include "command_line.h"
 #include "font_description.h"
 #include "handler_gate.h"
@@ -208,3 +210,27 @@ TEST(FontDescription, HeightInPixels) {
 }
 
 } // namespace
+
+TEST(Blend, AddsTheSourceAt254Of255HeldAt255) {
+    struct Case {
+        std::uint32_t dest, src, expected;
+    } cases[] = {
+        {0x000000, 0x000000, 0x000000},     {0x102030, 0x000000, 0x102030}, // nothing to add
+        {0x000000, 0xFFFFFF, 0xFEFEFE},                                     // 255 * 254 / 255
+        {0x000000, 0x010101, 0x010101},                                     // 0.996 rounds to 1
+        {0x102030, 0x808080, 0x8F9FAF},                                     // + 127 (127.498)
+        {0xF0F0F0, 0x202020, 0xFFFFFF},     // held, no carry into the next channel
+        {0x01FF01, 0x00FF00, 0x01FF01},     // one channel full, the others untouched
+        {0xFF000000, 0x00000001, 0x000001}, // the top byte is not a channel
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(forms::AddBlendPixel(c.dest, c.src), c.expected)
+            << std::hex << c.dest << " + " << c.src;
+    }
+    std::uint32_t row[3] = {0x000000, 0xFFFFFF, 0x102030};
+    const std::uint32_t light[3] = {0x808080, 0x808080, 0x000000};
+    forms::AddBlendRow(row, light, 3);
+    EXPECT_EQ(row[0], 0x7F7F7Fu);
+    EXPECT_EQ(row[1], 0xFFFFFFu);
+    EXPECT_EQ(row[2], 0x102030u);
+}

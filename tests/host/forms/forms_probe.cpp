@@ -74,7 +74,7 @@ class ProbeForm : public forms::Form {
             draw.SetEnabled(false);
             for (forms::PictureBox* box : {&kept, &lost}) {
                 RECT block{20, 20, 100, 80};
-                forms::GdiBrush red(CreateSolidBrush(RGB(255, 0, 0)));
+                orvanel::GdiBrush red(CreateSolidBrush(RGB(255, 0, 0)));
                 FillRect(box->Dc(), &block, red.get());
             }
             kept.Refresh();

@@ -7,8 +7,6 @@ the recording and asserts on what was heard: sound while playing, silence after
 the stop, and where each restart of the MP3 begins.
 """
 
-import array
-import math
 import os
 import random
 import shutil
@@ -18,27 +16,11 @@ import tempfile
 import threading
 import time
 import unittest
-import wave
 
 from harness import Proc, Session, windows_path
-from sound import SoundServer
+from sound import HEARD, SILENT, SoundServer, write_tone
 
-HEARD = 0.05     # RMS of a window in which the tone is heard (the tones play at about 0.34)
-SILENT = 0.005   # RMS of a silent window
 WINDOW = 0.05    # seconds per window when looking for the ends of a sound
-
-
-def write_tone(path, parts, rate=44100, amplitude=0.5):
-    """A mono 16-bit WAV file of consecutive sine tones: parts = [(hz, seconds), ...]."""
-    samples = array.array("h")
-    for hz, seconds in parts:
-        for i in range(int(rate * seconds)):
-            samples.append(int(amplitude * 32767 * math.sin(2 * math.pi * hz * i / rate)))
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(samples.tobytes())
 
 
 class DriverRun:

@@ -1,10 +1,11 @@
-// Owning wrappers for the Win32 handles the forms layer and its users hold.
+// Owning wrappers for the Win32 handles both programs and their tests hold:
+// one set for the whole tree, so that every handle is given back one way.
 //
-//   forms::GdiBitmap bmp(CreateCompatibleBitmap(dc, w, h));   // DeleteObject at scope end
-//   forms::MemoryDc mem(CreateCompatibleDC(dc));              // DeleteDC
-//   forms::Selection keep(mem.get(), bmp.get());              // selects back on scope end
-//   forms::WindowDc screen(nullptr);                          // GetDC / ReleaseDC
-//   forms::KernelHandle process(pi.hProcess);                 // CloseHandle
+//   orvanel::GdiBitmap bmp(CreateCompatibleBitmap(dc, w, h));   // DeleteObject at scope end
+//   orvanel::MemoryDc mem(CreateCompatibleDC(dc));              // DeleteDC
+//   orvanel::Selection keep(mem.get(), bmp.get());              // selects back on scope end
+//   orvanel::WindowDc screen(nullptr);                          // GetDC / ReleaseDC
+//   orvanel::KernelHandle file(CreateFileA(...));               // CloseHandle
 #pragma once
 
 #include <windows.h>
@@ -13,7 +14,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace forms {
+namespace orvanel {
 
 struct GdiObjectDeleter {
     void operator()(HGDIOBJ h) const {
@@ -115,4 +116,4 @@ class Selection {
     HGDIOBJ old_;
 };
 
-} // namespace forms
+} // namespace orvanel

@@ -1,8 +1,8 @@
 """Forms layer seen from outside: what picture boxes, labels and images draw,
 and what stays after a window covered them.
 
-Uses forms_probe.exe (tests/host/forms/forms_probe.cpp), which puts its
-controls at fixed places of a form at 0, 0.
+Uses forms_probe.exe (forms_probe.cpp beside this file), which puts its
+controls at fixed places of a form at 0, 0. The harness is tests/e2e/harness.py.
 """
 
 import os

@@ -1,0 +1,260 @@
+#include "container_win32.h"
+
+#include <algorithm>
+
+#include "app.h"
+#include "child_window_win32.h"
+#include "graphic_win32.h"
+#include "handlers_win32.h"
+#include "timer_win32.h"
+#include "twips.h"
+
+namespace forms {
+
+namespace {
+template <typename T> void Erase(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+} // namespace
+
+Container::~Container() {
+    for (Timer* t : timers_) {
+        t->Disarm();
+    }
+}
+
+void Container::Remove(Graphic* g) {
+    Erase(graphics_, g);
+    if (pressed_ == g) {
+        pressed_ = nullptr;
+    }
+}
+void Container::Remove(ChildWindow* c) {
+    Erase(children_, c);
+}
+void Container::Remove(Timer* t) {
+    Erase(timers_, t);
+}
+
+void Container::SetBackColor(COLORREF colour) {
+    backColor_ = colour;
+    if (Hwnd()) {
+        InvalidateRect(Hwnd(), nullptr, FALSE);
+    }
+}
+
+void Container::SetDrawingFont(const FontDescription& font) {
+    if (font == font_) {
+        return;
+    }
+    font_ = font;
+    // The old font may still be selected somewhere: it goes after the new one
+    // has taken its place.
+    GdiFont old = fontHandle_.Take();
+    OnFontChanged();
+}
+
+int Container::ScaleWidth() const {
+    RECT r{};
+    if (Hwnd()) {
+        GetClientRect(Hwnd(), &r);
+    }
+    return r.right - r.left;
+}
+
+int Container::ScaleHeight() const {
+    RECT r{};
+    if (Hwnd()) {
+        GetClientRect(Hwnd(), &r);
+    }
+    return r.bottom - r.top;
+}
+
+double Container::TwipsPerPixelX() const {
+    return forms::TwipsPerPixelX();
+}
+
+double Container::TwipsPerPixelY() const {
+    return forms::TwipsPerPixelY();
+}
+
+RECT Container::PixelRect(double left, double top, double width, double height) const {
+    double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
+    int x = TwipsToPixels(left, tx), y = TwipsToPixels(top, ty);
+    return RECT{x, y, x + TwipsToPixels(width, tx), y + TwipsToPixels(height, ty)};
+}
+
+void Container::Refresh() {
+    if (Hwnd()) {
+        RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    }
+}
+
+int Container::Level() const {
+    return parent_ ? parent_->Level() : 0;
+}
+
+void Container::WindowReady() {
+    for (ChildWindow* c : children_) {
+        c->CreateIn(Hwnd());
+    }
+    for (Timer* t : timers_) {
+        t->Arm();
+    }
+}
+
+void Container::PaintContent(HDC dc, const RECT& area) {
+    PaintBackground(dc, area);
+    for (Graphic* g : graphics_) {
+        if (g->visible_) {
+            g->Paint(dc);
+        }
+    }
+}
+
+void Container::OnWindowGone() {
+    for (ChildWindow* c : children_) {
+        c->ParentGone();
+    }
+    for (Timer* t : timers_) {
+        t->WindowGone();
+    }
+    pressed_ = nullptr;
+}
+
+void Container::PaintBackground(HDC dc, const RECT& area) {
+    GdiBrush brush(CreateSolidBrush(backColor_));
+    FillRect(dc, &area, brush.get());
+}
+
+void Container::OnMouseDown(const MouseArgs& args) {
+    if (onMouseDown) {
+        onMouseDown(args);
+    }
+}
+
+void Container::OnMouseMove(const MouseArgs& args) {
+    if (onMouseMove) {
+        onMouseMove(args);
+    }
+}
+
+void Container::OnMouseUp(const MouseArgs& args) {
+    if (onMouseUp) {
+        onMouseUp(args);
+    }
+}
+
+Graphic* Container::GraphicAt(POINT p) const {
+    for (auto it = graphics_.rbegin(); it != graphics_.rend(); ++it) {
+        Graphic* g = *it;
+        if (g->visible_ && g->TakesMouse() && PtInRect(&g->Bounds(), p)) {
+            return g;
+        }
+    }
+    return nullptr;
+}
+
+void Container::MouseEvent(UINT message, WPARAM wParam, LPARAM lParam) {
+    MouseEventKind kind;
+    MouseArgs args;
+    if (!MouseEventOf(message, wParam, lParam, kind, args)) {
+        return;
+    }
+    POINT p{args.x, args.y};
+    bool down = kind == MouseEventKind::Down;
+    bool up = kind == MouseEventKind::Up;
+
+    // While a button is held, the control that got the press gets the rest.
+    Graphic* target = !down && pressed_ ? pressed_ : GraphicAt(p);
+    if (down) {
+        detail::RunHandler([this] { OnButtonPressed(); });
+        SetCapture(Hwnd());
+        pressed_ = target;
+    }
+    if (target) {
+        const RECT& r = target->Bounds();
+        MouseArgs inside = args;
+        inside.x -= r.left;
+        inside.y -= r.top;
+        const auto& handler = down ? target->onMouseDown
+                              : up ? target->onMouseUp
+                                   : target->onMouseMove;
+        if (handler) {
+            detail::RunHandler([&] { handler(inside); });
+        }
+        if (up && args.button == 1 && target->onClick && PtInRect(&r, p)) {
+            detail::RunHandler([&] { target->onClick(); });
+        }
+    } else if (down) {
+        detail::RunHandler([&] { OnMouseDown(args); });
+    } else if (up) {
+        detail::RunHandler([&] { OnMouseUp(args); });
+        RECT client{};
+        GetClientRect(Hwnd(), &client);
+        if (args.button == 1 && onClick && PtInRect(&client, p)) {
+            detail::RunHandler([&] { onClick(); });
+        }
+    } else {
+        detail::RunHandler([&] { OnMouseMove(args); });
+    }
+    if (up && (wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) {
+        pressed_ = nullptr;
+        if (GetCapture() == Hwnd()) {
+            ReleaseCapture();
+        }
+    }
+}
+
+LRESULT Container::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1; // WM_PAINT covers every pixel
+    case WM_PAINT: {
+        PaintDc paint(Hwnd());
+        PaintContent(paint.get(), paint.dirty());
+        return 0;
+    }
+    case WM_TIMER:
+    case Timer::kHeldTickMessage:
+        for (Timer* t : timers_) {
+            if (t->OwnsTick(message, wParam, lParam)) {
+                t->Tick(message);
+                break;
+            }
+        }
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MOUSEMOVE:
+        MouseEvent(message, wParam, lParam);
+        return 0;
+    case WM_CAPTURECHANGED:
+        pressed_ = nullptr;
+        return 0;
+    case WM_DESTROY:
+        for (ChildWindow* c : children_) {
+            c->ParentClosing();
+        }
+        break;
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT) {
+            if (ScreenMousePointer() == MousePointer::Hourglass) {
+                SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
+                return TRUE;
+            }
+            if (cursor_) {
+                SetCursor(cursor_);
+                return TRUE;
+            }
+        }
+        break;
+    }
+    return Window::HandleMessage(message, wParam, lParam);
+}
+
+} // namespace forms
