@@ -1,7 +1,5 @@
 #include "Banner.h"
 
-#include <algorithm>
-
 std::uint32_t PackBlendFunction(const BlendBytes& bytes) {
     const std::uint8_t raw[4] = {bytes.operation, bytes.flags, bytes.constantAlpha,
                                  bytes.alphaFormat};
@@ -39,20 +37,4 @@ BannerFramePlan BannerState::NextFrame() {
         }
     }
     return plan;
-}
-
-void AddLight(const PixelView& dest, const ConstPixelView& src, int x, int y) {
-    // Clip in 64 bits: x and y may lie anywhere.
-    const long long left = std::max<long long>(0, x);
-    const long long top = std::max<long long>(0, y);
-    const long long right = std::min<long long>(dest.width, static_cast<long long>(x) + src.width);
-    const long long bottom =
-        std::min<long long>(dest.height, static_cast<long long>(y) + src.height);
-    for (long long row = top; row < bottom; ++row) {
-        std::uint32_t* d = dest.pixels + row * dest.stride;
-        const std::uint32_t* s = src.pixels + (row - y) * src.stride;
-        for (long long col = left; col < right; ++col) {
-            d[col] = AddLightPixel(d[col], s[col - x]);
-        }
-    }
 }

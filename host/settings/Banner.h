@@ -4,11 +4,10 @@
 // grows and shrinks at the strip's right end as the band arrives there.
 //
 // This file holds what needs no Windows: the sweep and sparkle state that one
-// frame advances, the blend arithmetic on 32-bit pixels, and the constants.
+// frame advances, the blend function's bytes, and the constants.
 // Banner_win32.cpp composes the frames in the dialog's hidden pictures.
 //
-// Units: pixels; colours are COLORREF values (0x00BBGGRR); pixels of the
-// work pictures are 0xAARRGGBB words (blue in the lowest byte).
+// Units: pixels; colours are COLORREF values (0x00BBGGRR).
 #pragma once
 
 #include <cstdint>
@@ -72,38 +71,3 @@ class BannerState {
     std::int16_t StarFrame = 0; // the sparkle sprite drawn next
     std::int16_t StarStep = 0;  // +1 growing, -1 shrinking
 };
-
-// A rectangle of 32-bit pixels; stride in pixels between rows.
-struct PixelView {
-    std::uint32_t* pixels;
-    int width;
-    int height;
-    int stride;
-};
-struct ConstPixelView {
-    const std::uint32_t* pixels;
-    int width;
-    int height;
-    int stride;
-};
-
-// One channel of the additive blend: dest + src x 254 / 255 (to the nearest
-// whole number), held at 255.
-inline std::uint32_t AddLightChannel(std::uint32_t dest, std::uint32_t src) {
-    const std::uint32_t sum = dest + (src * 254 + 127) / 255;
-    return sum > 255 ? 255 : sum;
-}
-
-// The additive blend of a pixel: each of the four bytes on its own, so no
-// channel's overflow reaches its neighbour.
-inline std::uint32_t AddLightPixel(std::uint32_t dest, std::uint32_t src) {
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        out |= AddLightChannel((dest >> shift) & 0xFF, (src >> shift) & 0xFF) << shift;
-    }
-    return out;
-}
-
-// Adds the whole of `src` onto `dest` with its top left at (x, y); what falls
-// outside `dest` is left out.
-void AddLight(const PixelView& dest, const ConstPixelView& src, int x, int y);

@@ -1,12 +1,12 @@
-// The banner's sweep and sparkle frame by frame over several sweeps, and the
-// additive blend on 32-bit pixels: held at 255, no carry, clipped.
+// The banner's sweep and sparkle frame by frame over several sweeps, the
+// blend function's value, and what the additive blend makes of the letters.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstdint>
 #include <vector>
 
 #include "Banner.h"
+#include "blend.h"
 
 namespace {
 
@@ -103,83 +103,23 @@ TEST(BannerBlend, FunctionBytesPackFirstByteLowest) {
     EXPECT_EQ(PackBlendFunction(BlendBytes{1, 2, 3, 4}), 0x04030201u);
 }
 
-TEST(BannerBlend, ChannelAddsSourceTimes254Over255HeldAt255) {
+TEST(BannerBlend, LettersUnderTheBandBrightenAndTurnWhite) {
     struct Row {
         std::uint32_t dest, src, want;
     };
     const Row rows[] = {
-        {0, 0, 0},     {77, 0, 77},     {0, 174, 173},  {0, 255, 254},   {10, 1, 11},
-        {0, 128, 127}, {81, 174, 254},  {82, 174, 255}, {200, 174, 255}, {100, 174, 255},
-        {255, 0, 255}, {255, 255, 255}, {254, 1, 255},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(AddLightChannel(row.dest, row.src), row.want) << row.dest << " + " << row.src;
-    }
-}
-
-TEST(BannerBlend, PixelChannelsSaturateWithoutCarry) {
-    struct Row {
-        std::uint32_t dest, src, want;
-    };
-    const Row rows[] = {
-        // The letters (200, 200, 100) under the band's centre turn white.
+        // The letters (200, 200, 100) under the band's centre (174): white.
         {0x00C8C864, 0x00AEAEAE, 0x00FFFFFF},
         // Under a faint part of the band they brighten.
         {0x00C8C864, 0x00323232, 0x00FAFA96},
-        // Blue overflows alone: green and red keep their values.
-        {0x000010F0, 0x00000040, 0x000010FF},
-        // Every channel full: nothing wraps to 0 or reaches the next byte.
-        {0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF},
-        {0x0000FFFF, 0x00000101, 0x0000FFFF},
-        // A black source leaves the destination as it was.
-        {0x00123456, 0x00000000, 0x00123456},
-        // The alpha byte adds like the others and is held too.
-        {0xF0000000, 0x40000000, 0xFF000000},
+        // Red and green held, blue still below 255: no carry between them.
+        {0x00C8C864, 0x00646464, 0x00FFFFC8},
+        // Black around the letters takes the band's grey at 254/255.
+        {0x00000000, 0x00AEAEAE, 0x00ADADAD},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(AddLightPixel(row.dest, row.src), row.want)
+        EXPECT_EQ(forms::AddBlendPixel(row.dest, row.src), row.want)
             << std::hex << row.dest << " + " << row.src;
-    }
-}
-
-TEST(BannerBlend, SpriteIsClippedToTheDestination) {
-    constexpr int kW = 5, kH = 3, kStride = 7; // two pixels past each row stay apart
-    constexpr int kSw = 3, kSh = 2;
-    std::vector<std::uint32_t> src(kSw * kSh);
-    for (int i = 0; i < kSw * kSh; ++i) {
-        src[i] = 0x00010101u * static_cast<std::uint32_t>(10 + 10 * i);
-    }
-    struct Row {
-        int x, y;
-    };
-    const Row rows[] = {{0, 0},
-                        {1, 1},
-                        {-2, 0},
-                        {4, 2},
-                        {-1, -1},
-                        {3, -1},
-                        {-3, 0},
-                        {5, 0},
-                        {0, 3},
-                        {0, -2},
-                        {INT_MIN, INT_MIN},
-                        {INT_MAX, 0},
-                        {INT_MAX - 1, INT_MAX - 1}};
-    for (const Row& row : rows) {
-        std::vector<std::uint32_t> dest(kStride * kH, 0x00050505);
-        AddLight(PixelView{dest.data(), kW, kH, kStride}, ConstPixelView{src.data(), kSw, kSh, kSw},
-                 row.x, row.y);
-        for (int y = 0; y < kH; ++y) {
-            for (int x = 0; x < kStride; ++x) {
-                const long long sx = static_cast<long long>(x) - row.x;
-                const long long sy = static_cast<long long>(y) - row.y;
-                const bool covered = x < kW && sx >= 0 && sx < kSw && sy >= 0 && sy < kSh;
-                const std::uint32_t want =
-                    covered ? AddLightPixel(0x00050505, src[sy * kSw + sx]) : 0x00050505;
-                EXPECT_EQ(dest[y * kStride + x], want)
-                    << "sprite at " << row.x << "," << row.y << " pixel " << x << "," << y;
-            }
-        }
     }
 }
 

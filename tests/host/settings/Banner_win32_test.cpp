@@ -16,6 +16,7 @@
 
 #include "Banner.h"
 #include "Banner_win32.h"
+#include "blend.h"
 #include "allocation_count.h"
 #include "form_win32.h"
 #include "gdi_handle_probe_win32.h"
@@ -90,9 +91,9 @@ class TestForm : public forms::Form {
     forms::Timer Timer1{*this};
 };
 
-std::uint32_t PixelAt(const BannerPicture& pic, int x, int y) {
+std::uint32_t PixelAt(const forms::PersistentImage& pic, int x, int y) {
     GdiFlush();
-    return pic.Pixels().pixels[y * pic.Width() + x];
+    return pic.Row(y)[x];
 }
 
 void Pump(int milliseconds) {
@@ -125,10 +126,10 @@ struct BannerTest : ::testing::Test {
     std::uint32_t Expected(const BannerFramePlan& plan, int x, int y) const {
         std::uint32_t p = 0;
         if (IsLetter(x, y)) {
-            p = AddLightPixel(kLetters, band.At(x - plan.hiLiteX, y));
+            p = forms::AddBlendPixel(kLetters, band.At(x - plan.hiLiteX, y));
         }
         if (plan.star != kNoStar) {
-            p = AddLightPixel(p, stars[plan.star].At(x - kStarX, y - kStarY));
+            p = forms::AddBlendPixel(p, stars[plan.star].At(x - kStarX, y - kStarY));
         }
         return p;
     }
@@ -227,8 +228,8 @@ TEST_F(BannerTest, TextWiderThanTheStripIsCutAtItsEdge) {
 }
 
 // The form's client area as its window shows it.
-void Capture(forms::Form& form, BannerPicture& into) {
-    into.Make(340, 60, RGB(1, 2, 3));
+void Capture(forms::Form& form, forms::PersistentImage& into) {
+    into.Resize(340, 60, RGB(1, 2, 3));
     HDC formDc = GetDC(form.Hwnd());
     BitBlt(into.Dc(), 0, 0, 340, 60, formDc, 0, 0, SRCCOPY);
     ReleaseDC(form.Hwnd(), formDc);
@@ -240,7 +241,7 @@ TEST_F(BannerTest, StripShowsTheFrameAndNothingBesideIt) {
     banner.Prepare(std::string(60, 'W'));
     banner.Stop(); // frames by hand only
     Pump(300);     // the form has painted itself
-    BannerPicture before, after;
+    forms::PersistentImage before, after;
     Capture(form, before);
     for (int i = 0; i < 40; ++i) { // the last one draws the band at 243 and sparkle 0
         banner.DrawFrame();
