@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -68,14 +69,63 @@ Sprite TestStar(int i) {
     });
 }
 
-BannerSprites ToSprites(const Sprite& band, const std::vector<Sprite>& stars) {
-    BannerSprites out;
-    out.hilite = forms::Picture::FromPixels(band.width, band.height, band.pixels.data());
+// The sprites as pixels for the expected frames, and as the pictures the
+// banner loads.
+struct SpriteSet {
+    Sprite band;
+    std::vector<Sprite> stars;
+    BannerSprites pictures;
+};
+
+SpriteSet TestSprites() {
+    SpriteSet set{TestBand(), {}, {}};
+    set.pictures.hilite =
+        forms::Picture::FromPixels(set.band.width, set.band.height, set.band.pixels.data());
     for (int i = 0; i < kStarCount; ++i) {
-        out.stars[i] =
-            forms::Picture::FromPixels(stars[i].width, stars[i].height, stars[i].pixels.data());
+        set.stars.push_back(TestStar(i));
+        set.pictures.stars[i] =
+            forms::Picture::FromPixels(kStarSize, kStarSize, set.stars.back().pixels.data());
     }
-    return out;
+    return set;
+}
+
+// A picture's pixels, read back as 32-bit top-down rows.
+Sprite ReadBack(const forms::PicturePtr& picture) {
+    Sprite s{0, 0, {}};
+    if (!picture) {
+        return s;
+    }
+    s.width = picture->Width();
+    s.height = picture->Height();
+    s.pixels.resize(static_cast<std::size_t>(s.width) * s.height);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = s.width;
+    info.bmiHeader.biHeight = -s.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, picture->Handle(), 0, s.height, s.pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    for (auto& p : s.pixels) {
+        p &= kRgb;
+    }
+    return s;
+}
+
+// The generator's sprites as the program links them (24-bit pictures).
+SpriteSet ProgramSprites() {
+    const std::wstring dir = ORVANEL_PICTURE_DIR;
+    SpriteSet set;
+    set.pictures.hilite = forms::Picture::FromFile(dir + L"/band.bmp");
+    set.band = ReadBack(set.pictures.hilite);
+    for (int i = 0; i < kStarCount; ++i) {
+        set.pictures.stars[i] =
+            forms::Picture::FromFile(dir + L"/star" + std::to_wstring(i) + L".bmp");
+        set.stars.push_back(ReadBack(set.pictures.stars[i]));
+    }
+    return set;
 }
 
 class TestForm : public forms::Form {
@@ -109,16 +159,13 @@ void Pump(int milliseconds) {
 }
 
 struct BannerTest : ::testing::Test {
-    Sprite band = TestBand();
-    std::vector<Sprite> stars = [] {
-        std::vector<Sprite> v;
-        for (int i = 0; i < kStarCount; ++i) {
-            v.push_back(TestStar(i));
-        }
-        return v;
-    }();
+    explicit BannerTest(SpriteSet set = TestSprites()) : sprites(std::move(set)) {}
+
+    SpriteSet sprites;
+    const Sprite& band = sprites.band;
+    const std::vector<Sprite>& stars = sprites.stars;
     TestForm form;
-    Banner banner{form, form.picDisplay, form.Timer1, ToSprites(band, stars)};
+    Banner banner{form, form.picDisplay, form.Timer1, sprites.pictures};
 
     bool IsLetter(int x, int y) const { return PixelAt(banner.PictextB(), x, y) == kRgb; }
 
@@ -133,6 +180,39 @@ struct BannerTest : ::testing::Test {
         }
         return p;
     }
+
+    // Draws `sweeps` sweeps and holds every pixel of every frame against
+    // Expected(). Counts letter pixels whose red was held at 255, and sparkle
+    // pixels outside the letters.
+    void CheckSweeps(int sweeps, int& heldLetterPixels, int& sparklePixelsOutsideLetters) {
+        BannerState model;
+        model.Prepare();
+        heldLetterPixels = sparklePixelsOutsideLetters = 0;
+        for (int frame = 1; frame <= sweeps * 48; ++frame) {
+            const BannerFramePlan plan = model.NextFrame();
+            banner.DrawFrame();
+            for (int y = 0; y < kBannerHeight; ++y) {
+                for (int x = 0; x < kBannerWidth; ++x) {
+                    const std::uint32_t got = PixelAt(banner.picBuffer(), x, y) & kRgb;
+                    const std::uint32_t want = Expected(plan, x, y);
+                    ASSERT_EQ(got, want)
+                        << std::hex << "frame " << std::dec << frame << " at " << x << "," << y
+                        << " band " << plan.hiLiteX << " star " << plan.star;
+                    // First frame: no band yet, the letters alone in their colour.
+                    if (frame == 1) {
+                        ASSERT_EQ(got, IsLetter(x, y) ? kLetters : 0u) << x << "," << y;
+                    }
+                    heldLetterPixels += IsLetter(x, y) && (got & 0xFF0000) == 0xFF0000;
+                    sparklePixelsOutsideLetters +=
+                        plan.star != kNoStar && !IsLetter(x, y) && got != 0;
+                }
+            }
+        }
+    }
+};
+
+struct ProgramSpritesTest : BannerTest {
+    ProgramSpritesTest() : BannerTest(ProgramSprites()) {}
 };
 
 TEST_F(BannerTest, MaskAndStencilAreTheLettersInTwoValues) {
@@ -158,36 +238,26 @@ TEST_F(BannerTest, MaskAndStencilAreTheLettersInTwoValues) {
 
 TEST_F(BannerTest, EveryPixelOfTwoSweepsIsTheComposition) {
     banner.Prepare();
-    BannerState model;
-    model.Prepare();
-    int saturatedLetterPixels = 0, sparklePixelsOutsideLetters = 0;
-    for (int frame = 1; frame <= 2 * 48; ++frame) {
-        const BannerFramePlan plan = model.NextFrame();
-        banner.DrawFrame();
-        for (int y = 0; y < kBannerHeight; ++y) {
-            for (int x = 0; x < kBannerWidth; ++x) {
-                const std::uint32_t got = PixelAt(banner.picBuffer(), x, y) & kRgb;
-                const std::uint32_t want = Expected(plan, x, y);
-                ASSERT_EQ(got, want)
-                    << std::hex << "frame " << std::dec << frame << " at " << x << "," << y
-                    << " band " << plan.hiLiteX << " star " << plan.star;
-                saturatedLetterPixels += IsLetter(x, y) && (got & 0xFF0000) == 0xFF0000;
-                sparklePixelsOutsideLetters += plan.star != kNoStar && !IsLetter(x, y) && got != 0;
-            }
-        }
-        if (frame == 1) {
-            // No band yet: the letters alone, in their own colour.
-            for (int y = 0; y < kBannerHeight; ++y) {
-                for (int x = 0; x < kBannerWidth; ++x) {
-                    ASSERT_EQ(PixelAt(banner.picBuffer(), x, y) & kRgb,
-                              IsLetter(x, y) ? kLetters : 0u);
-                }
-            }
-        }
-    }
-    EXPECT_GT(saturatedLetterPixels, 0);
-    EXPECT_GT(sparklePixelsOutsideLetters, 0);
+    int held = 0, sparkleOutside = 0;
+    CheckSweeps(2, held, sparkleOutside);
+    EXPECT_GT(held, 0);
+    EXPECT_GT(sparkleOutside, 0);
     RecordProperty("platform_blend", banner.UsesPlatformBlend() ? "yes" : "no");
+}
+
+TEST_F(ProgramSpritesTest, EveryPixelOfASweepIsTheCompositionWithTheProgramsSprites) {
+    ASSERT_EQ(band.width, kHiLiteWidth);
+    ASSERT_EQ(band.height, kHiLiteHeight);
+    for (const Sprite& star : stars) {
+        ASSERT_EQ(star.width, kStarSize);
+        ASSERT_EQ(star.height, kStarSize);
+    }
+    banner.Prepare();
+    int held = 0, sparkleOutside = 0;
+    CheckSweeps(1, held, sparkleOutside);
+    // The band's centre turns the letters white where it crosses them.
+    EXPECT_GT(held, 0);
+    EXPECT_GT(sparkleOutside, 0);
 }
 
 TEST_F(BannerTest, ChannelsPastTheirSumAreHeldAndNeverCarry) {
