@@ -21,6 +21,7 @@
 #include "allocation_count.h"
 #include "form_win32.h"
 #include "gdi_handle_probe_win32.h"
+#include "sprite_files_win32.h"
 
 namespace {
 
@@ -116,13 +117,10 @@ Sprite ReadBack(const forms::PicturePtr& picture) {
 
 // The generator's sprites as the program links them (24-bit pictures).
 SpriteSet ProgramSprites() {
-    const std::wstring dir = ORVANEL_PICTURE_DIR;
     SpriteSet set;
-    set.pictures.hilite = forms::Picture::FromFile(dir + L"/band.bmp");
+    set.pictures = SpritesFromFiles();
     set.band = ReadBack(set.pictures.hilite);
     for (int i = 0; i < kStarCount; ++i) {
-        set.pictures.stars[i] =
-            forms::Picture::FromFile(dir + L"/star" + std::to_wstring(i) + L".bmp");
         set.stars.push_back(ReadBack(set.pictures.stars[i]));
     }
     return set;

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "Banner.h"
 #include "Banner_win32.h"
+#include "sprite_files_win32.h"
 #include "allocation_count.h"
 #include "form_win32.h"
 #include "gdi_handle_probe_win32.h"
@@ -43,27 +45,11 @@ class BenchForm : public forms::Form {
     forms::Timer Timer1{*this};
 };
 
-forms::PicturePtr Grey(int width, int height, int step) {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t g = static_cast<std::uint32_t>((x * step + y) % 200);
-            pixels[y * width + x] = g << 16 | g << 8 | g;
-        }
-    }
-    return forms::Picture::FromPixels(width, height, pixels.data());
-}
-
 } // namespace
 
 int main() {
-    BannerSprites sprites;
-    sprites.hilite = Grey(kHiLiteWidth, kHiLiteHeight, 3);
-    for (int i = 0; i < kStarCount; ++i) {
-        sprites.stars[i] = Grey(kStarSize, kStarSize, 5 + i);
-    }
     BenchForm form;
-    Banner banner(form, form.picDisplay, form.Timer1, sprites);
+    Banner banner(form, form.picDisplay, form.Timer1, SpritesFromFiles());
     form.Show();
     banner.Prepare();
     banner.Stop(); // frames by hand, back to back

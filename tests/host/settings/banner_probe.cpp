@@ -5,27 +5,15 @@
 // the dialog's unload does before its closing animation.
 #include <windows.h>
 
-#include <cstdint>
-#include <vector>
+#include <string>
 
 #include "Banner.h"
 #include "Banner_win32.h"
+#include "sprite_files_win32.h"
 #include "app.h"
 #include "form_win32.h"
 
 namespace {
-
-forms::PicturePtr Grey(int width, int height, int centre, int halfWidth) {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int d = x > centre ? x - centre : centre - x;
-            const std::uint32_t g = d < halfWidth ? 174u * (halfWidth - d) / halfWidth : 0u;
-            pixels[static_cast<std::size_t>(y) * width + x] = g << 16 | g << 8 | g;
-        }
-    }
-    return forms::Picture::FromPixels(width, height, pixels.data());
-}
 
 class ProbeForm : public forms::Form {
   public:
@@ -54,12 +42,7 @@ class ProbeForm : public forms::Form {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    BannerSprites sprites;
-    sprites.hilite = Grey(kHiLiteWidth, kHiLiteHeight, 40, 15);
-    for (int i = 0; i < kStarCount; ++i) {
-        sprites.stars[i] = Grey(kStarSize, kStarSize, 13, 4 + 2 * i);
-    }
-    ProbeForm form(sprites);
+    ProbeForm form(SpritesFromFiles());
     form.Show();
     forms::Run();
     return 0;
