@@ -12,6 +12,7 @@ where the dialog has it, animated by its 30 ms timer.
 """
 
 import os
+import re
 import subprocess
 import time
 import unittest
@@ -22,7 +23,16 @@ import harness
 from harness import Session
 
 TITLE = "Banner probe"
-ADDRESS = "http://www.orvanel.example/"
+
+
+def _home_page_url():
+    """The address the banner shows and opens, as host/settings/Banner.h has it."""
+    header = os.path.join(harness.ROOT, "host", "settings", "Banner.h")
+    with open(header, encoding="utf-8") as f:
+        return re.search(r'HomePageUrl\[\] = "([^"]+)";', f.read()).group(1)
+
+
+ADDRESS = _home_page_url()
 STRIP = (12, 180, 12 + 309, 180 + 25)
 FORM = (0, 0, 481, 231)
 BROWSER_KEY = r"HKCU\Software\Wine\WineBrowser"
