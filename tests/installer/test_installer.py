@@ -13,6 +13,7 @@ import unittest
 import zipfile
 
 import harness
+from names import RENDERER, RENDERER_FILE, RUN_FORM, SETTINGS_FILE
 
 VERSION = "1.0.0"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvanel"
@@ -45,13 +46,13 @@ class ArchiveTest(unittest.TestCase):
     def test_the_archive_holds_the_two_programs_and_the_text_for_windows_users(self):
         with zipfile.ZipFile(release_file("Orvanel-%s-win64.zip" % VERSION)) as z:
             self.assertEqual(sorted(z.namelist()),
-                             ["Orvanel.dll", "Orvanel.scr", "README-Windows.txt"])
+                             sorted([RENDERER_FILE, "Orvanel.scr", "README-Windows.txt"]))
             with open(harness.Session.dist("Orvanel.scr"), "rb") as f:
                 self.assertEqual(z.read("Orvanel.scr"), f.read())
-            with open(harness.Session.dist("Orvanel.dll"), "rb") as f:
-                self.assertEqual(z.read("Orvanel.dll"), f.read())
+            with open(harness.Session.dist(RENDERER_FILE), "rb") as f:
+                self.assertEqual(z.read(RENDERER_FILE), f.read())
             text = z.read("README-Windows.txt").decode("utf-8-sig")
-            self.assertIn("Orvanel.ini", text)
+            self.assertIn(SETTINGS_FILE, text)
             self.assertIn("\r\n", text)
 
 
@@ -84,11 +85,11 @@ class InstallerTest(unittest.TestCase):
             self.assertEqual(s.run(setup, "/S", timeout=180), 0)
             s.wineserver_kill()
 
-            for name in ("Orvanel.scr", "Orvanel.dll"):
+            for name in ("Orvanel.scr", RENDERER_FILE):
                 with open(self.system32(name), "rb") as got, \
                         open(harness.Session.dist(name), "rb") as built:
                     self.assertEqual(got.read(), built.read(), name)
-            self.assertTrue(os.path.isfile(self.system32("Orvanel.ini")))
+            self.assertTrue(os.path.isfile(self.system32(SETTINGS_FILE)))
             self.assertEqual(reg_value(s.env, DESKTOP_KEY, "SCRNSAVE.EXE").lower(),
                              r"c:\windows\system32\orvanel.scr")
             self.assertEqual(reg_value(s.env, DESKTOP_KEY, "ScreenSaveActive"), "1")
@@ -104,9 +105,9 @@ class InstallerTest(unittest.TestCase):
 
             # The installed copy is the screensaver: /s runs it and a key ends it.
             host = s.start(self.system32("Orvanel.scr"), "/s", cwd=self.system32())
-            s.wait_window("Orvanel_Vexon", timeout=60, visible=True)
-            self.assertEqual(s.window_info("Orvanel_Vexon")["dpi_awareness"], "2")
-            self.assertEqual(s.window_info("Orvanel_Main")["dpi_awareness"], "2")
+            s.wait_window(RENDERER, timeout=60, visible=True)
+            self.assertEqual(s.window_info(RENDERER)["dpi_awareness"], "2")
+            self.assertEqual(s.window_info(RUN_FORM)["dpi_awareness"], "2")
             time.sleep(2)
             s.key("space")
             self.assertEqual(host.wait(30), 0)
@@ -120,7 +121,7 @@ class InstallerTest(unittest.TestCase):
                          what="the uninstall entry removed")
             subprocess.run(["wineserver", "-w"], env=s.env, timeout=120)
 
-            for name in ("Orvanel.scr", "Orvanel.dll", "Orvanel.ini"):
+            for name in ("Orvanel.scr", RENDERER_FILE, SETTINGS_FILE):
                 self.assertFalse(os.path.exists(self.system32(name)), name)
             self.assertFalse(os.path.exists(unix_uninstaller))
             self.assertFalse(os.path.exists(os.path.dirname(unix_uninstaller)))
