@@ -8,7 +8,8 @@ where the dialog has it, animated by its 30 ms timer.
   winebrowser runs the programs listed in HKCU\\Software\\Wine\\WineBrowser
   "Browsers", here a stand-in script that writes down its argument;
 - once the timer is stopped (a click at the form's top left corner, as the
-  dialog's unload does), the strip changes no more.
+  dialog's unload does), the strip changes no more, and Wine's trace of the
+  program's calls shows no frame composed after the timer's end.
 """
 
 import os
@@ -64,24 +65,57 @@ def blank_strip(img):
     return out
 
 
+# A frame's one raster operation "destination OR source" (SRCPAINT): it puts
+# the lit letters into the frame, and nothing else of the program uses it.
+FRAME_ROP = "00ee0086"
+DEBUG_KEY = r"HKCU\Software\Wine\Debug"
+
+
+def reg(session, *args):
+    subprocess.run(["wine", "reg", *args], env=session.env, check=True, timeout=120,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def trace_calls(session, test, functions):
+    """Has Wine write every call of `functions` ("dll.Function") to a log when
+    a program is started with WINEDEBUG=+relay; undone after the test."""
+    reg(session, "add", DEBUG_KEY, "/v", "RelayInclude", "/t", "REG_SZ", "/d",
+        ";".join(functions), "/f")
+    test.addCleanup(reg, session, "delete", DEBUG_KEY, "/v", "RelayInclude", "/f")
+
+
+def calls(log):
+    """The traced calls in the order they were made: "dll.Function(args)"."""
+    with open(log, errors="replace") as f:
+        return [line.split("Call ", 1)[1].strip() for line in f if ":Call " in line]
+
+
+def frames_after(log, call):
+    """Frames composed after the first call of `call` (None: never called)."""
+    made = calls(log)
+    first = next((i for i, c in enumerate(made) if c.startswith(call + "(")), None)
+    if first is None:
+        return None
+    return sum(1 for c in made[first:] if c.startswith("gdi32.BitBlt(") and FRAME_ROP in c)
+
+
 class Banner(unittest.TestCase):
 
     def setUp(self):
         self.s = Session(640, 480)
         self.s.__enter__()
         self.addCleanup(self.s.close)
+
+    def start_probe(self, **start):
         s = self.s
-        self.proc = s.start(s.testbin("banner_probe.exe"))
+        self.proc = s.start(s.testbin("banner_probe.exe"), **start)
         s.wait_window(TITLE, timeout=60, visible=True)
         s.wait_until(lambda: letters(s.screenshot(), STRIP) > 100, timeout=30,
                      what="letters in the strip")
 
-    def reg(self, *args):
-        subprocess.run(["wine", "reg", *args], env=self.s.env, check=True, timeout=120,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
     def test_strip_shows_address_and_only_it_changes(self):
         s = self.s
+        self.start_probe()
         save(s.screenshot().crop(STRIP), "banner_strip.png")
         changed = 0
         for _ in range(20):
@@ -105,8 +139,9 @@ class Banner(unittest.TestCase):
         with open(script, "w") as f:
             f.write('#!/bin/sh\nprintf "%%s\\n" "$@" >> "%s"\n' % log)
         os.chmod(script, 0o755)
-        self.reg("add", BROWSER_KEY, "/v", "Browsers", "/t", "REG_SZ", "/d", script, "/f")
-        self.addCleanup(self.reg, "delete", BROWSER_KEY, "/v", "Browsers", "/f")
+        reg(s, "add", BROWSER_KEY, "/v", "Browsers", "/t", "REG_SZ", "/d", script, "/f")
+        self.addCleanup(reg, s, "delete", BROWSER_KEY, "/v", "Browsers", "/f")
+        self.start_probe()
 
         s.move_to(STRIP[0] + 150, STRIP[1] + 12)
         s.click()
@@ -118,14 +153,21 @@ class Banner(unittest.TestCase):
 
     def test_no_frame_after_the_timer_stops(self):
         s = self.s
+        trace_calls(s, self, ["gdi32.BitBlt", "user32.KillTimer"])
+        log = os.path.join(s.tmp, "relay.log")
+        self.start_probe(env={"WINEDEBUG": "+relay"}, log=log)
+        s.wait_until(lambda: frames_after(log, "gdi32.BitBlt") > 3, timeout=30,
+                     what="frames in the trace")
         s.move_to(10, 10)
         s.click()
-        time.sleep(0.3)
+        s.wait_until(lambda: frames_after(log, "user32.KillTimer") is not None, timeout=30,
+                     what="the timer stopped")
         first = s.screenshot()
         for _ in range(8):
             time.sleep(0.1)
             self.assertFalse(differs(first, s.screenshot(), STRIP), "a frame was drawn")
         self.assertGreater(letters(first, STRIP), 100)
+        self.assertEqual(frames_after(log, "user32.KillTimer"), 0)
 
 
 if __name__ == "__main__":
