@@ -99,6 +99,19 @@ def frames_after(log, call):
     return sum(1 for c in made[first:] if c.startswith("gdi32.BitBlt(") and FRAME_ROP in c)
 
 
+def browser_stand_in(session, test):
+    """Names a script of the test's own as the prefix's only browser; returns
+    the file into which it writes each address it is given."""
+    log = os.path.join(session.tmp, "browser.log")
+    script = os.path.join(session.tmp, "browser.sh")
+    with open(script, "w") as f:
+        f.write('#!/bin/sh\nprintf "%%s\\n" "$@" >> "%s"\n' % log)
+    os.chmod(script, 0o755)
+    reg(session, "add", BROWSER_KEY, "/v", "Browsers", "/t", "REG_SZ", "/d", script, "/f")
+    test.addCleanup(reg, session, "delete", BROWSER_KEY, "/v", "Browsers", "/f")
+    return log
+
+
 class Banner(unittest.TestCase):
 
     def setUp(self):
@@ -134,13 +147,7 @@ class Banner(unittest.TestCase):
 
     def test_click_hands_address_to_browser(self):
         s = self.s
-        log = os.path.join(s.tmp, "browser.log")
-        script = os.path.join(s.tmp, "browser.sh")
-        with open(script, "w") as f:
-            f.write('#!/bin/sh\nprintf "%%s\\n" "$@" >> "%s"\n' % log)
-        os.chmod(script, 0o755)
-        reg(s, "add", BROWSER_KEY, "/v", "Browsers", "/t", "REG_SZ", "/d", script, "/f")
-        self.addCleanup(reg, s, "delete", BROWSER_KEY, "/v", "Browsers", "/f")
+        log = browser_stand_in(s, self)
         self.start_probe()
 
         s.move_to(STRIP[0] + 150, STRIP[1] + 12)
