@@ -31,6 +31,7 @@ RATE = 16000
 
 HEARD = 0.05     # RMS of a window in which the tone is heard (the tones play at about 0.34)
 SILENT = 0.005   # RMS of a silent window
+LOUD_SAMPLE = 1000  # a 10 ms block whose peak reaches this holds sound (the tones peak near 16000)
 
 
 def write_tone(path, parts, rate=44100, amplitude=0.5):
@@ -224,10 +225,20 @@ class Recorder:
         return math.sqrt(sum(v * v for v in s) / len(s)) / 32768.0
 
     def frequency(self, t0, t1):
-        """Rough frequency of [t0, t1) in Hz, from its zero crossings."""
+        """Rough frequency in Hz of the sound in [t0, t1), from its zero crossings.
+
+        Silent stretches inside the window (a drop-out of a busy machine) count
+        neither crossings nor time, so they do not pull the pitch down."""
         s = self.samples(t0, t1)
-        crossings = sum(1 for a, b in zip(s, s[1:]) if (a < 0) != (b < 0))
-        return crossings / 2.0 / (len(s) / RATE) if s else 0.0
+        block = RATE // 100
+        loud = [max(abs(v) for v in s[i:i + block]) >= LOUD_SAMPLE
+                for i in range(0, len(s), block)]
+        crossings = pairs = 0
+        for j in range(len(s) - 1):
+            if loud[j // block] and loud[(j + 1) // block]:
+                pairs += 1
+                crossings += (s[j] < 0) != (s[j + 1] < 0)
+        return crossings / 2.0 / (pairs / RATE) if pairs else 0.0
 
     def profile(self, t0, t1, step=0.1):
         """(start, rms) of consecutive windows: for diagnostics and gap finding."""

@@ -112,8 +112,11 @@ TEST(Pictures, ResourceScriptNamesOnlyGeneratedFiles) {
     for (auto it = std::sregex_iterator(body.begin(), body.end(), quoted);
          it != std::sregex_iterator(); ++it) {
         const std::string name = (*it)[1];
-        if (name.find('.') == std::string::npos || name.size() < 5 ||
-            name.substr(name.size() - 2) == ".h") {
+        // Only pictures: the script also names headers, the manifest, the
+        // version block and texts.
+        const std::size_t dot = name.rfind('.');
+        const std::string type = dot == std::string::npos ? "" : name.substr(dot);
+        if (type != ".bmp" && type != ".cur" && type != ".ico") {
             continue;
         }
         EXPECT_TRUE(generated.count(name)) << name;

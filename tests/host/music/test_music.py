@@ -74,15 +74,16 @@ def sounds(rec, t0, t1):
         t += WINDOW
     if start is not None:
         spans.append((start, t))
-    # A short drop-out inside one tone (a busy machine) is not an end: join
-    # spans whose sound goes on at the same pitch across a short break. A
-    # restart goes from the high tone back to the low one.
+    # A short drop-out while a file plays (a busy machine) is not an end: join
+    # spans across a short break unless the pitch falls there, which is a
+    # restart (from the high tone at a file's end back to the low one at its
+    # start). A break may fall on the rise from the low tone to the high one.
     joined = spans[:1]
     for start, finish in spans[1:]:
         last_start, last_finish = joined[-1]
-        same_pitch = abs(rec.frequency(last_finish - 0.15, last_finish)
-                         - rec.frequency(start, start + 0.15)) < 100
-        if start - last_finish < 0.25 and same_pitch:
+        restarted = (rec.frequency(last_finish - 0.15, last_finish)
+                     - rec.frequency(start, start + 0.15)) > 200
+        if start - last_finish < 0.25 and not restarted:
             joined[-1] = (last_start, finish)
         else:
             joined.append((start, finish))
