@@ -15,7 +15,9 @@
 // Settings record: loaded once at start-up, edited by the settings dialog.
 extern std::int16_t BgmMode;   // 0 no music, 1 audio CD, 2 music file
 extern std::int16_t BgmRepeat; // CD track to loop, 0 for none
-extern std::string BgmFile;    // full path of the music file (ANSI code page bytes)
+// Full path of the music file, ANSI code page bytes: its short form where the
+// code page cannot hold the full path (BgmFileFor).
+extern std::string BgmFile;
 
 // The settings file: Orvanel.ini beside the program, one section, three keys.
 // The key names are stored as their code page 932 bytes ("BGM区分",
@@ -82,5 +84,23 @@ void WriteSetting(const std::string& section, const std::string& key, const std:
 void LoadSettings();
 
 // True when the path opens for reading as a file (one trailing backslash is
-// dropped first). Folders, missing files and the empty path give false.
+// dropped first). Folders, missing files and the empty path give false. The
+// path is ANSI, or wide for a path as the system gives it (the program's own
+// folder), whatever characters it holds.
 bool FileExists(const std::string& path);
+bool FileExists(const std::wstring& path);
+
+// --- Choosing the music file (Win32) ------------------------------------------
+
+// The text to store as BgmFile for a file chosen by its full path, wide as the
+// file dialog gives it: the path itself when the ANSI code page holds it,
+// else its short (8.3) form, which the players and the next start's file test
+// take as well. Nothing when no ANSI text names the file (a folder whose name
+// the code page cannot hold, on a volume without short names): the choice is
+// then refused with kMusicFileUnusableText, and BgmFile stays as it was.
+std::optional<std::string> BgmFileFor(const std::wstring& chosenPath);
+
+// Shown when a chosen music file cannot be used from its folder (UTF-8).
+inline constexpr char kMusicFileUnusableText[] =
+    u8"このﾌｫﾙﾀﾞのﾌｧｲﾙはBGMに使えません。\n"
+    u8"ﾌｧｲﾙを名前が半角英数字だけのﾌｫﾙﾀﾞに移してから選んでください。";

@@ -3,7 +3,9 @@
 // dialog or the hidden run-mode form.
 //
 // The dispatch runs over StartupPlatform, so the same steps run against the
-// forms layer in Orvanel.scr and against a recording fake in the tests.
+// forms layer in Orvanel.scr and against a recording fake in the tests. Its
+// paths are UTF-8: the program's folder as the system gives it, whatever
+// characters it holds.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "Orvanel_B.h"
+#include "Orvanel_B_preview_win32.h"
 #include "Orvanel_B_start.h"
 #include "Orvanel_S_win32.h"
 #include "app.h"
@@ -12,13 +13,13 @@ namespace {
 class SystemStartup : public StartupPlatform {
   public:
     std::string CommandLine() override { return forms::Command(); }
-    std::string AppPath() override { return forms::AppPath(); }
+    std::string AppPath() override { return forms::NarrowUtf8(forms::AppPathW()); }
     bool WindowExists(const char* title) override { return FindWindowA(nullptr, title) != nullptr; }
-    // The preview pane's picture comes with its own form; until then a preview
-    // request ends quietly.
-    void ShowPreview() override { forms::End(); }
+    void ShowPreview() override { ::ShowPreview(forms::Command()); }
     void LoadSettings() override { ::LoadSettings(); }
-    bool FileExists(const std::string& path) override { return ::FileExists(path); }
+    bool FileExists(const std::string& utf8Path) override {
+        return ::FileExists(forms::WidenUtf8(utf8Path));
+    }
     void MsgBox(const std::string& utf8Text) override { forms::MsgBox(forms::WidenUtf8(utf8Text)); }
     // The settings dialog comes with its own form; until then /c ends after
     // the renderer check.

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <array>
 
+#include "ansi_path.h"
 #include "app.h"
 #include "handles_win32.h"
+#include "wide_win32.h"
 
 namespace {
 
@@ -51,26 +53,25 @@ void LoadSettings() {
     std::string modeText = ReadSetting(kSettingsSection, kKeyBgmMode, SettingsFilePath());
     std::string repeatText = ReadSetting(kSettingsSection, kKeyBgmRepeat, SettingsFilePath());
     std::string fileText = ReadSetting(kSettingsSection, kKeyBgmFile, SettingsFilePath());
+    // The stored path is ANSI text, as the dialog saved it.
+    auto ansiFileExists = [](const std::string& path) { return FileExists(path); };
     SettingsRecord record = ApplySettingsTexts({BgmMode, BgmRepeat, BgmFile}, modeText, repeatText,
-                                               fileText, FileExists);
+                                               fileText, ansiFileExists);
     BgmMode = record.mode;
     BgmRepeat = record.repeat;
     BgmFile = record.file;
 }
 
-bool FileExists(const std::string& path) {
-    std::string name = path;
-    // Only a real backslash character counts: in a double-byte code page the
-    // second byte of a character can have the backslash's value.
-    if (!name.empty() && name.back() == '\\' &&
-        CharPrevA(name.c_str(), name.c_str() + name.size()) == name.c_str() + name.size() - 1) {
+bool FileExists(const std::wstring& path) {
+    std::wstring name = path;
+    if (!name.empty() && name.back() == L'\\') {
         name.pop_back();
     }
     bool opened = false;
     if (!name.empty()) {
         // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open, which is
         // the answer wanted for one. Others may hold the file open for writing.
-        orvanel::KernelHandle file(CreateFileA(name.c_str(), GENERIC_READ,
+        orvanel::KernelHandle file(CreateFileW(name.c_str(), GENERIC_READ,
                                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         opened = file.get() != INVALID_HANDLE_VALUE;
@@ -78,4 +79,19 @@ bool FileExists(const std::string& path) {
     // The answer is the result; the caller sees no error from the test.
     SetLastError(ERROR_SUCCESS);
     return opened;
+}
+
+bool FileExists(const std::string& path) {
+    // Widened as the A functions would: in a double-byte code page the second
+    // byte of a character can have the backslash's value, and only a real
+    // backslash character is dropped.
+    return FileExists(forms::WidenAnsi(path));
+}
+
+std::optional<std::string> BgmFileFor(const std::wstring& chosenPath) {
+    forms::AnsiPath stored = forms::AnsiPathOf(chosenPath);
+    if (stored.form == forms::AnsiPathForm::None) {
+        return std::nullopt;
+    }
+    return stored.text;
 }

@@ -19,9 +19,9 @@ enum class RunTimer { Mp3Poll, CdPoll, Watch };
 
 struct RunModePlatform {
     virtual ~RunModePlatform() = default;
-    // Starts the renderer: no arguments, a normal window with the focus, no
-    // wait for its end. False when it could not be started.
-    virtual bool StartProgram(const std::string& path) = 0;
+    // Starts the renderer (its path in UTF-8): no arguments, a normal window
+    // with the focus, no wait for its end. False when it could not be started.
+    virtual bool StartProgram(const std::string& utf8Path) = 0;
     virtual bool WindowExists(const char* title) = 0;
     virtual std::int32_t ShowCursor(bool show) = 0;
     virtual void SetTimerEnabled(RunTimer timer, bool enabled) = 0;
@@ -37,7 +37,8 @@ std::string MusicFileType(const std::string& file);
 
 class RunModeController {
   public:
-    // modeLetter: the command line's mode letter ("S" hid the cursor).
+    // appPath: the program's folder in UTF-8; modeLetter: the command line's
+    // mode letter ("S" hid the cursor).
     RunModeController(RunModePlatform& platform, std::string appPath, std::string modeLetter);
 
     void OnLoad();

@@ -4,6 +4,7 @@
 
 #include "Orvanel_B.h"
 #include "app.h"
+#include "wide_win32.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr unsigned kRendererReadyLimitMs = 10000;
 
 Orvanel_S::Orvanel_S()
     : Form(orvanel::Wide(orvanel::kRunFormCaption).text),
-      controller_(*this, forms::AppPath(), ModeLetter(forms::Command())) {
+      controller_(*this, forms::NarrowUtf8(forms::AppPathW()), ModeLetter(forms::Command())) {
     SetBorderStyle(forms::BorderStyle::None);
     SetControlBox(false);
     SetMinButton(false);
@@ -52,8 +53,8 @@ forms::Timer& Orvanel_S::TimerFor(RunTimer timer) {
     return Timer3;
 }
 
-bool Orvanel_S::StartProgram(const std::string& path) {
-    return forms::Shell(path, kRendererReadyLimitMs);
+bool Orvanel_S::StartProgram(const std::string& utf8Path) {
+    return forms::Shell(forms::WidenUtf8(utf8Path), kRendererReadyLimitMs);
 }
 
 bool Orvanel_S::WindowExists(const char* title) {

@@ -22,7 +22,7 @@ class Orvanel_S : public forms::Form, private RunModePlatform {
     forms::Timer& TimerFor(RunTimer timer);
 
     // RunModePlatform
-    bool StartProgram(const std::string& path) override;
+    bool StartProgram(const std::string& utf8Path) override;
     bool WindowExists(const char* title) override;
     std::int32_t ShowCursor(bool show) override;
     void SetTimerEnabled(RunTimer timer, bool enabled) override;

@@ -6,7 +6,7 @@
 //       forms::Run();             // until no form is loaded
 //   }
 //   forms::End();                 // anywhere: the process ends now, no handler runs
-//   forms::Shell(forms::AppPath() + orvanel::kRendererFileName, 5000);
+//   forms::Shell(forms::AppPathW() + orvanel::Wide(orvanel::kRendererFileName).text, 5000);
 //   forms::MsgBox(L"...");
 #pragma once
 
@@ -14,8 +14,15 @@
 
 namespace forms {
 
-// Folder of the running program, without a trailing backslash, in the ANSI code
-// page (it is joined with file names handed to the A functions).
+// Folder of the running program, without a trailing backslash, as the system
+// gives it, whatever characters it holds.
+std::wstring AppPathW();
+
+// The same folder in the ANSI code page, to be joined with file names handed to
+// the A functions: its own text when the code page holds it, else its short
+// form (ansi_path.h). Where neither names it, the text holds '?' for what the
+// code page lacks, so a file name joined to it fails rather than naming
+// another place.
 std::string AppPath();
 
 // The text after the program name on the command line, ANSI (command_line.h).
@@ -43,7 +50,8 @@ void MsgBox(const std::wstring& text);
 // the focus, and does not wait for it to end. With a limit > 0, it first waits
 // (at most that many ms) until the started program waits for input. False when
 // the program could not be started.
-bool Shell(const std::string& path, unsigned waitForInputIdleMs = 0);
+bool Shell(const std::wstring& path, unsigned waitForInputIdleMs = 0);
+bool Shell(const std::string& ansiPath, unsigned waitForInputIdleMs = 0);
 
 // The screen, in twips, and twips per pixel on each axis (1440 divided by the
 // screen's logical pixels per inch).

@@ -4,11 +4,13 @@
 
 #include <vector>
 
+#include "ansi_path.h"
 #include "command_line.h"
 #include "form_win32.h"
 #include "handlers_win32.h"
 #include "message_loop_win32.h"
 #include "twips.h"
+#include "wide_win32.h"
 
 namespace forms {
 
@@ -18,29 +20,31 @@ bool g_titleSet = false;
 MousePointer g_pointer = MousePointer::Default;
 
 // The program file's full path; the buffer grows until the path fits.
-template <typename Char, typename Get> std::basic_string<Char> ModulePath(Get getModuleFileName) {
-    std::vector<Char> buffer(MAX_PATH);
+std::wstring ModuleFileName() {
+    std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
-        DWORD n = getModuleFileName(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n == 0) {
-            return std::basic_string<Char>();
+            return std::wstring();
         }
         if (n < buffer.size()) {
-            return std::basic_string<Char>(buffer.data(), n);
+            return std::wstring(buffer.data(), n);
         }
         buffer.resize(buffer.size() * 2);
     }
 }
-
-std::wstring ModuleFileName() {
-    return ModulePath<wchar_t>(GetModuleFileNameW);
-}
 } // namespace
 
+std::wstring AppPathW() {
+    const std::wstring path = ModuleFileName();
+    const std::wstring::size_type slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
 std::string AppPath() {
-    const std::string path = ModulePath<char>(GetModuleFileNameA);
-    const std::string::size_type slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+    const std::wstring folder = AppPathW();
+    AnsiPath ansi = AnsiPathOf(folder);
+    return ansi.form == AnsiPathForm::None ? NarrowAnsi(folder) : ansi.text;
 }
 
 std::string Command() {
@@ -82,21 +86,21 @@ void MsgBox(const std::wstring& text) {
     detail::AfterHandler();
 }
 
-bool Shell(const std::string& path, unsigned waitForInputIdleMs) {
+bool Shell(const std::wstring& path, unsigned waitForInputIdleMs) {
     if (path.empty()) {
         return false;
     }
     // The file is named as the program to run, and quoted as its first word, so
     // a folder with blanks in its name starts the right file.
-    std::string commandLine = "\"" + path + "\"";
-    std::vector<char> buffer(commandLine.begin(), commandLine.end());
-    buffer.push_back('\0');
-    STARTUPINFOA si{};
+    std::wstring commandLine = L"\"" + path + L"\"";
+    std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
+    buffer.push_back(L'\0');
+    STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(path.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+    if (!CreateProcessW(path.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &si, &pi)) {
         return false;
     }
@@ -108,6 +112,10 @@ bool Shell(const std::string& path, unsigned waitForInputIdleMs) {
         WaitForInputIdle(process.get(), waitForInputIdleMs);
     }
     return true;
+}
+
+bool Shell(const std::string& ansiPath, unsigned waitForInputIdleMs) {
+    return Shell(WidenAnsi(ansiPath), waitForInputIdleMs);
 }
 
 double TwipsPerPixelX() {

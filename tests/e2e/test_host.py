@@ -91,6 +91,16 @@ class HostTest(unittest.TestCase):
         s.wait_until(lambda: not s.programs_running(*PROGRAMS), timeout=5,
                      what="no Orvanel process left")
 
+    def end_on_a_key_in_silence(self, s, host, rec, timeout=2):
+        """A key ends the host within `timeout` s; the music stops with it and
+        no process is left."""
+        s.key("space")
+        pressed = time.monotonic()
+        self.assertEqual(host.wait(timeout), 0)
+        time.sleep(1.0)
+        self.assertLess(rec.rms(pressed + 0.35, pressed + 1.0), SILENT, "silent after the end")
+        self.assert_nothing_left(s)
+
     # -- command line --------------------------------------------------------
     def test_run_switches_hide_the_cursor_and_an_empty_line_leaves_it(self):
         cases = [("/s", True), ("/S", True), ("-s", True), (None, False)]
@@ -178,14 +188,7 @@ class HostTest(unittest.TestCase):
                         self.assertLess(rec.rms(shown, time.monotonic()), SILENT,
                                         "nothing heard")
                     self.assertTrue(host.running())
-
-                    s.key("space")
-                    pressed = time.monotonic()
-                    self.assertEqual(host.wait(2), 0)
-                    time.sleep(1.0)
-                    self.assertLess(rec.rms(pressed + 0.35, pressed + 1.0), SILENT,
-                                    "silent after the end")
-                    self.assert_nothing_left(s)
+                    self.end_on_a_key_in_silence(s, host, rec)
 
     def test_a_renderer_that_cannot_start_stops_the_music_and_ends_the_host(self):
         with SoundServer() as pulse, self.music_session(pulse) as s, pulse.record() as rec:

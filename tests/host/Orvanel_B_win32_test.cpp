@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "app.h"
+#include "wide_win32.h"
 
 namespace {
 
@@ -210,6 +212,45 @@ TEST_F(SettingsFile, FileExistsTable) {
     EXPECT_TRUE(FileExists(song_));
     EXPECT_TRUE(DeleteFileA(song_.c_str()));
     EXPECT_FALSE(FileExists(song_));
+}
+
+TEST_F(SettingsFile, AChosenMusicFileIsStoredSoThatTheNextStartPlaysIt) {
+    // A folder and file named in Japanese: the code page 932 run holds them,
+    // Wine's default code page does not and takes their short form.
+    const std::wstring folder = forms::WidenAnsi(folder_) + L"\\\u97F3\u697D \u30C6\u30B9\u30C8";
+    const std::wstring song = folder + L"\\\u66F2.wav";
+    const std::wstring missing = folder + L"\\\u306A\u3044.wav";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    {
+        std::ofstream out(song.c_str(), std::ios::binary);
+        out << "RIFF";
+    }
+    const bool held = GetACP() == 932;
+
+    EXPECT_EQ(BgmFileFor(forms::WidenAnsi(song_)), song_);
+    EXPECT_EQ(BgmFileFor(missing),
+              held ? std::optional<std::string>(forms::NarrowAnsi(missing)) : std::nullopt);
+    std::optional<std::string> stored = BgmFileFor(song);
+    ASSERT_TRUE(stored.has_value());
+    if (held) {
+        EXPECT_EQ(*stored, forms::NarrowAnsi(song));
+    } else {
+        EXPECT_EQ(stored->find('?'), std::string::npos) << *stored;
+        EXPECT_EQ(forms::WidenAnsi(*stored).size(), stored->size()) << "plain ASCII";
+    }
+    EXPECT_TRUE(FileExists(song));
+    EXPECT_FALSE(FileExists(folder));
+
+    // Saved as the dialog saves, loaded as the next start loads.
+    WriteSetting(kSettingsSection, kKeyBgmMode, " 2", ini_);
+    WriteSetting(kSettingsSection, kKeyBgmRepeat, " 0", ini_);
+    WriteSetting(kSettingsSection, kKeyBgmFile, *stored, ini_);
+    LoadSettings();
+    EXPECT_EQ(BgmMode, 2);
+    EXPECT_EQ(BgmFile, *stored);
+
+    DeleteFileW(song.c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 TEST_F(SettingsFile, TrailingByteThatLooksLikeABackslashIsKept) {

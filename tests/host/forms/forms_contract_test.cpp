@@ -463,27 +463,34 @@ TEST(Shell, StartsAProgramAndReportsFailure) {
     EXPECT_FALSE(forms::Shell(forms::AppPath() + "\\no such program.exe"));
     EXPECT_FALSE(forms::Shell(""));
     // A program in a folder with blanks in its name, waited for until it is
-    // ready for input: its window is there when the start returns.
-    char tmp[MAX_PATH];
-    GetTempPathA(MAX_PATH, tmp);
-    std::string folder = std::string(tmp) + "forms shell test";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    std::string child = folder + "\\forms child.dll"; // a program under a library's name
-    ASSERT_TRUE(CopyFileA((forms::AppPath() + "\\forms_child.exe").c_str(), child.c_str(), FALSE));
-    ASSERT_TRUE(forms::Shell(child, 10000));
-    HWND w = FindWindowA(nullptr, "Forms child");
-    EXPECT_NE(w, nullptr);
-    if (w) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        orvanel::KernelHandle p(OpenProcess(SYNCHRONIZE, FALSE, pid));
-        PostMessageW(w, WM_CLOSE, 0, 0);
-        if (p) {
-            WaitForSingleObject(p.get(), 10000);
+    // ready for input: its window is there when the start returns. Named in
+    // ANSI text, or wide in a folder whose name the code page may not hold.
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    for (const std::wstring name : {L"forms shell test", L"forms shell \u30C6\u30B9\u30C8"}) {
+        const bool ansi = name == L"forms shell test";
+        SCOPED_TRACE(ansi ? "ANSI" : "wide");
+        std::wstring folder = tmp + name;
+        CreateDirectoryW(folder.c_str(), nullptr);
+        std::wstring child = folder + L"\\forms child.dll"; // a program under a library's name
+        ASSERT_TRUE(
+            CopyFileW((forms::AppPathW() + L"\\forms_child.exe").c_str(), child.c_str(), FALSE));
+        ASSERT_TRUE(ansi ? forms::Shell(forms::NarrowAnsi(child), 10000)
+                         : forms::Shell(child, 10000));
+        HWND w = FindWindowA(nullptr, "Forms child");
+        EXPECT_NE(w, nullptr);
+        if (w) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            orvanel::KernelHandle p(OpenProcess(SYNCHRONIZE, FALSE, pid));
+            PostMessageW(w, WM_CLOSE, 0, 0);
+            if (p) {
+                WaitForSingleObject(p.get(), 10000);
+            }
         }
+        DeleteFileW(child.c_str());
+        RemoveDirectoryW(folder.c_str());
     }
-    DeleteFileA(child.c_str());
-    RemoveDirectoryA(folder.c_str());
 }
 
 TEST(Screen, TwipsFiguresOfTheScreen) {
