@@ -37,8 +37,10 @@ class SystemPreview : public PreviewPlatform {
         if (!form) {
             return false;
         }
+        // A window is a child or a pop-up, never both: the pop-up style goes
+        // before the pane becomes its parent, as Windows asks of SetParent.
         LONG style = GetWindowLongA(form, GWL_STYLE);
-        SetWindowLongA(form, GWL_STYLE, style | WS_CHILD);
+        SetWindowLongA(form, GWL_STYLE, (style & ~WS_POPUP) | WS_CHILD);
         SetParent(form, HwndFrom(pane));
         return GetAncestor(form, GA_PARENT) == HwndFrom(pane);
     }

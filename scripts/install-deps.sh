@@ -9,6 +9,8 @@ packages=(
   # Wine on a private X server, and the eyes and hands of the tests
   wine wine64 xvfb xdotool x11-utils libgl1-mesa-dri libglx-mesa0
   python3 python3-pil fonts-ipafont-gothic locales git
+  # a picture on the bare X root, which no Wine program painted
+  imagemagick
   # sound: a private PulseAudio with a null sink, Wine's MP3 decoding, measuring
   pulseaudio pulseaudio-utils sox gstreamer1.0-plugins-base gstreamer1.0-plugins-good lame
 )

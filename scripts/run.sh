@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Builds and shows the screensaver under Wine: on $DISPLAY when there is one,
-# otherwise on a private Xvfb, saving a screenshot 6 s after start to out/run.png.
+# Builds and shows the screensaver under Wine over a stand-in for the Windows
+# desktop: on $DISPLAY over a still copy of the X screen when there is one,
+# otherwise on a private Xvfb over the generated desktop picture, saving
+# out/run.png (6 s after the start) and out/run.gif (the run as a moving picture).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 make --no-print-directory dist
-mkdir -p out
+export ORVANEL_DIST="$PWD/dist"
+export ORVANEL_TESTBIN="$PWD/build/windows/tests/e2e"
+export ORVANEL_PICTURES="$PWD/build/windows/pictures"
 export ORVANEL_WINEPREFIX="$PWD/build/wineprefix"
 exec /usr/bin/python3 tests/e2e/run_screensaver.py "$@"

@@ -11,6 +11,7 @@ Environment:
   ORVANEL_DIST       folder holding Orvanel.scr and Orvanel.dll (built programs)
   ORVANEL_TESTBIN    folder holding the Windows helper programs of the tests
   ORVANEL_WINEPREFIX prefix to use (default: build/wineprefix beside this tree)
+  ORVANEL_PICTURES   folder holding the generated pictures (desktop.bmp)
 """
 
 import contextlib
@@ -37,6 +38,11 @@ def testbin_dir():
                           os.path.join(ROOT, "build", "windows", "tests", "e2e"))
 
 
+def pictures_dir():
+    return os.environ.get("ORVANEL_PICTURES",
+                          os.path.join(ROOT, "build", "windows", "pictures"))
+
+
 def prefix_dir():
     return os.environ.get("ORVANEL_WINEPREFIX", os.path.join(ROOT, "build", "wineprefix"))
 
@@ -58,6 +64,9 @@ def wine_env(prefix, display):
     })
     return env
 
+
+# The title of fixture_desktop.exe's window.
+DESKTOP_TITLE = "Orvanel fixture desktop"
 
 # Bumped when the prefix's preparation changes, so older prefixes are remade.
 PREFIX_VERSION = "2"
@@ -181,10 +190,13 @@ class Session:
             s.wait_window(names.RENDERER)
     """
 
-    def __init__(self, width=1024, height=768, prefix=None, env=None, dpi=None):
+    def __init__(self, width=1024, height=768, prefix=None, env=None, dpi=None, display=None):
+        """`display`: run on that X display instead of a private Xvfb of
+        width x height (the user's own, for `make run`)."""
         self.width, self.height = width, height
         self.prefix = prefix
         self.dpi = dpi
+        self.display = display
         self.extra_env = env or {}
         self.procs = []
         self.stack = contextlib.ExitStack()
@@ -194,8 +206,10 @@ class Session:
     def __enter__(self):
         try:
             self.prefix = ensure_prefix(self.prefix, self.dpi)
-            self.x = self.stack.enter_context(Xvfb(self.width, self.height))
-            self.env = wine_env(self.prefix, self.x.display)
+            if not self.display:
+                self.x = self.stack.enter_context(Xvfb(self.width, self.height))
+                self.display = self.x.display
+            self.env = wine_env(self.prefix, self.display)
             self.env.update(self.extra_env)
             self.tmp = tempfile.mkdtemp(prefix="orvanel-e2e-")
             # A wineserver left by an earlier test may still hold another display.
@@ -260,14 +274,30 @@ class Session:
     def start_fixture_desktop(self):
         """Paint the known test pattern over the whole screen and wait for it."""
         p = self.start(self.testbin("fixture_desktop.exe"))
-        self.wait_window("Orvanel fixture desktop", timeout=60)
+        self.wait_window(DESKTOP_TITLE, timeout=60)
         self.wait_until(lambda: self.matches(fixture_pattern(self.width, self.height)),
                         timeout=30, what="fixture desktop painted")
         return p
 
+    def start_desktop_picture(self, picture, timeout=60):
+        """Show the BMP file `picture` over the whole screen as the desktop and
+        wait until the screen shows it."""
+        p = self.start(self.testbin("fixture_desktop.exe"), windows_path(picture))
+        expected = Image.open(picture).convert("RGB")
+
+        def shown():
+            if not p.running():
+                raise RuntimeError("fixture_desktop.exe could not show %s (exit code %s)"
+                                   % (picture, p.wait(0)))
+            return self.find_windows(DESKTOP_TITLE, visible=True) and self.matches(expected)
+
+        self.wait_until(shown, timeout, "desktop picture shown", interval=0.2)
+        return p
+
     def programs_running(self, *names):
         """Process ids of this prefix's processes whose command line names one of
-        `names` (case-insensitive), such as "Orvanel.scr"."""
+        `names` (case-insensitive), such as "Orvanel.scr"; all of them, the
+        wineserver included, without names."""
         found = []
         wanted = [n.lower().encode() for n in names]
         prefix = ("WINEPREFIX=" + self.prefix).encode()
@@ -281,7 +311,7 @@ class Session:
                     environ = f.read().split(b"\0")
             except OSError:
                 continue
-            if prefix in environ and any(w in cmdline for w in wanted):
+            if prefix in environ and (not wanted or any(w in cmdline for w in wanted)):
                 found.append(int(entry))
         return found
 
@@ -372,7 +402,7 @@ class Session:
 
     # -- pictures -----------------------------------------------------------
     def screenshot(self, save_as=None):
-        img = ImageGrab.grab(xdisplay=self.x.display).convert("RGB")
+        img = ImageGrab.grab(xdisplay=self.display).convert("RGB")
         if save_as:
             img.save(save_as)
         return img

@@ -18,6 +18,7 @@ import unittest
 import harness
 import names
 import test_host
+import test_preview
 from harness import windows_path
 from sound import SoundServer, write_tone
 from test_host import TITLE, heard_lately
@@ -73,6 +74,8 @@ class PathsTest(unittest.TestCase):
     start_host = test_host.HostTest.start_host
     assert_nothing_left = test_host.HostTest.assert_nothing_left
     end_on_a_key_in_silence = test_host.HostTest.end_on_a_key_in_silence
+    pane = test_preview.PreviewTest.pane
+    assert_filled_child = test_preview.PreviewTest.assert_filled_child
 
     def choose_music(self, s, folder, path):
         """The dialog's choice of `path` and its save, made by music_choice.exe
@@ -96,6 +99,13 @@ class PathsTest(unittest.TestCase):
             s.key("space")
             self.assertEqual(host.wait(5), 0)
             self.assert_nothing_left(s)
+
+    def test_the_preview_fills_its_pane_from_the_folder(self):
+        with harness.Session(640, 480) as s:
+            folder = install(s.tmp)
+            scr = windows_path(os.path.join(folder, "Orvanel.scr"))
+            p, report = self.pane(s, "start", scr, "/p %h")
+            self.assert_filled_child(report, "/p from %s" % FOLDER)
 
     def test_the_renderer_check_finds_the_renderer_beside_the_host(self):
         # Past the check, /a ends at once; /c goes on to the settings dialog

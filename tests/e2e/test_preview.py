@@ -26,6 +26,7 @@ WITHIN_A_SECOND = 2.0
 # Ends measured from the start of the process include Wine's own start.
 STARTED_AND_ENDED = 5.0
 WS_CHILD = 0x40000000
+WS_POPUP = 0x80000000
 # Mean difference per channel allowed between the pane and the still.
 PICTURE_TOLERANCE = 4.0
 ARTIFACTS = os.path.join(harness.ROOT, "build", "e2e-artifacts")
@@ -81,6 +82,7 @@ class PreviewTest(unittest.TestCase):
         self.assertEqual(report["parent_ok"], "1", what)
         self.assertEqual(rect(report["child_rect"]), rect(report["pane_rect"]), what)
         self.assertTrue(int(report["child_style"], 16) & WS_CHILD, what)
+        self.assertFalse(int(report["child_style"], 16) & WS_POPUP, what)
         self.assertEqual(report["toplevel_visible"], "0", "%s: seen as a top-level window" % what)
         self.assertEqual(report["other_visible"], "0", what)
         self.assertGreater(int(report["polls"]), 10, "%s: the watch loop hardly ran" % what)
