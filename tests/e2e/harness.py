@@ -82,7 +82,10 @@ def ensure_prefix(prefix=None, dpi=None):
     With `dpi`, the prefix is one of its own beside the shared one, whose screen
     reports that many logical dots per inch (Wine's LogPixels)."""
     prefix = prefix or prefix_dir()
+    base = None
     if dpi:
+        # Made from a copy of the shared one, which is much faster than a boot.
+        base = ensure_prefix(prefix)
         prefix = prefix.rstrip("/") + "-dpi%d" % dpi
     os.makedirs(os.path.dirname(prefix), exist_ok=True)
     marker = os.path.join(prefix, ".orvanel-ready")
@@ -94,16 +97,20 @@ def ensure_prefix(prefix=None, dpi=None):
                 ready = f.read().strip() == PREFIX_VERSION
         if not ready:
             shutil.rmtree(prefix, ignore_errors=True)
+            if base:
+                shutil.copytree(base, prefix, symlinks=True,
+                                ignore=shutil.ignore_patterns(".orvanel-ready"))
             with Xvfb(640, 480) as x:
                 env = wine_env(prefix, x.display)
                 quiet = dict(stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                subprocess.run(["wineboot", "-i"], env=env, check=True, timeout=300, **quiet)
-                key = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink"
-                for face in FONT_LINKS:
-                    subprocess.run(["wine", "reg", "add", key, "/v", face, "/t", "REG_MULTI_SZ",
-                                    "/d", "ipag.ttf,IPAGothic", "/f"], env=env, check=True,
-                                   timeout=120, **quiet)
-                if dpi:
+                if not base:
+                    subprocess.run(["wineboot", "-i"], env=env, check=True, timeout=300, **quiet)
+                    key = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink"
+                    for face in FONT_LINKS:
+                        subprocess.run(["wine", "reg", "add", key, "/v", face, "/t",
+                                        "REG_MULTI_SZ", "/d", "ipag.ttf,IPAGothic", "/f"], env=env,
+                                       check=True, timeout=120, **quiet)
+                else:
                     subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v",
                                     "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"],
                                    env=env, check=True, timeout=120, **quiet)
