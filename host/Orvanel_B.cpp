@@ -6,6 +6,9 @@ std::int16_t BgmMode = 0;
 std::int16_t BgmRepeat = 0;
 std::string BgmFile;
 
+std::int16_t StartCursorX = 0;
+std::int16_t StartCursorY = 0;
+
 std::optional<std::int16_t> SettingNumber(std::string_view text) {
     if (text.empty()) {
         return std::int16_t{0};

@@ -19,6 +19,11 @@ extern std::int16_t BgmRepeat; // CD track to loop, 0 for none
 // code page cannot hold the full path (BgmFileFor).
 extern std::string BgmFile;
 
+// Where the settings dialog's open and close animations start and end: the
+// mouse position in screen pixels when the dialog loaded (0, 0 when unknown).
+extern std::int16_t StartCursorX;
+extern std::int16_t StartCursorY;
+
 // The settings file: Orvanel.ini beside the program, one section, three keys.
 // The key names are stored as their code page 932 bytes ("BGM区分",
 // "BGMﾘﾋﾟｰﾄ", "BGMﾌｧｲﾙ"), so the file holds the same bytes on every system.
@@ -79,6 +84,12 @@ std::string ReadSetting(const std::string& section, const std::string& key,
 // unnoticed.
 void WriteSetting(const std::string& section, const std::string& key, const std::string& value,
                   const std::string& file);
+
+// The same write, telling whether the system took it: false when it refused
+// (a read-only file, a folder the user may not write, a file held open by
+// another program).
+bool WriteSettingChecked(const std::string& section, const std::string& key,
+                         const std::string& value, const std::string& file);
 
 // Loads BgmMode, BgmRepeat and BgmFile from the settings file.
 void LoadSettings();

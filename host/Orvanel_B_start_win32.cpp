@@ -4,6 +4,7 @@
 #include "Orvanel_B.h"
 #include "Orvanel_B_preview_win32.h"
 #include "Orvanel_B_start.h"
+#include "Orvanel_P_win32.h"
 #include "Orvanel_S_win32.h"
 #include "app.h"
 #include "wide_win32.h"
@@ -21,9 +22,10 @@ class SystemStartup : public StartupPlatform {
         return ::FileExists(forms::WidenUtf8(utf8Path));
     }
     void MsgBox(const std::string& utf8Text) override { forms::MsgBox(forms::WidenUtf8(utf8Text)); }
-    // The settings dialog comes with its own form; until then /c ends after
-    // the renderer check.
-    void ShowSettingsDialog() override {}
+    void ShowSettingsDialog() override {
+        static Orvanel_P dialog;
+        dialog.ShowModal();
+    }
     std::int32_t ShowCursor(bool show) override { return ::ShowCursor(show ? TRUE : FALSE); }
     void LoadRunForm() override {
         static Orvanel_S runForm;

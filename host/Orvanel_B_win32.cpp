@@ -1,6 +1,8 @@
-// The settings file over the system's profile-string service, and the file
-// test shared by the settings and the renderer check.
+// The settings file over the system's profile-string service, the file test
+// shared by the settings and the renderer check, and the settings dialog's
+// caption animations.
 #include "Orvanel_B.h"
+#include "Orvanel_B_win32.h"
 
 #include <windows.h>
 
@@ -13,6 +15,11 @@
 #include "wide_win32.h"
 
 namespace {
+
+// The empty rectangle at the animations' start point.
+RECT CaptionAnimationPoint() {
+    return RECT{StartCursorX, StartCursorY, StartCursorX, StartCursorY};
+}
 
 // A section or key name in its fixed field: cut to the field, always ended by
 // a NUL, so a name of the field's full length still arrives whole.
@@ -43,10 +50,31 @@ std::string ReadSetting(const std::string& section, const std::string& key,
 
 void WriteSetting(const std::string& section, const std::string& key, const std::string& value,
                   const std::string& file) {
+    // Whether the system accepted the write is of no use to these callers.
+    WriteSettingChecked(section, key, value, file);
+}
+
+bool WriteSettingChecked(const std::string& section, const std::string& key,
+                         const std::string& value, const std::string& file) {
     NameField sectionField = MakeNameField(section);
     NameField keyField = MakeNameField(key);
-    // Whether the system accepted the write is of no use to the caller.
-    WritePrivateProfileStringA(sectionField.data(), keyField.data(), value.c_str(), file.c_str());
+    return WritePrivateProfileStringA(sectionField.data(), keyField.data(), value.c_str(),
+                                      file.c_str()) != FALSE;
+}
+
+void AnimateOpen(HWND window) {
+    RECT point = CaptionAnimationPoint();
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    DrawAnimatedRects(window, IDANI_CAPTION, &point, &frame);
+}
+
+void AnimateClose(HWND window) {
+    // Back to where the mouse was when the dialog opened, not where it is now.
+    RECT point = CaptionAnimationPoint();
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    DrawAnimatedRects(window, IDANI_CAPTION, &frame, &point);
 }
 
 void LoadSettings() {

@@ -124,7 +124,8 @@ class HostTest(unittest.TestCase):
                 self.assertEqual(sorted(calls.values(), key=len), expected, calls)
 
     def test_other_command_lines_end_after_the_renderer_check(self):
-        for line in ["/a", "x", "S", "/c", "/c:1234", "/p 1234"]:
+        # /c opens the settings dialog: test_dialog.py.
+        for line in ["/a", "x", "S", "/p 1234"]:
             with self.subTest(line=line), harness.Session() as s:
                 folder = install(s.tmp)
                 host = self.start_host(s, folder, line)

@@ -182,6 +182,27 @@ TEST_F(SettingsFile, WrittenFileHoldsTheKeyBytes) {
     EXPECT_EQ(BgmFile, song_);
 }
 
+TEST_F(SettingsFile, CheckedWriteTellsARefusal) {
+    EXPECT_TRUE(WriteSettingChecked(kSettingsSection, kKeyBgmMode, " 1", ini_));
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini_.c_str());
+    const std::string before = ReadBytes(ini_);
+
+    // Another program holds the file open without sharing it: the system
+    // refuses the write, and the file keeps its bytes.
+    HANDLE held = CreateFileA(ini_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(WriteSettingChecked(kSettingsSection, kKeyBgmMode, " 2", ini_));
+    WriteSetting(kSettingsSection, kKeyBgmRepeat, " 3", ini_); // refused quietly
+    CloseHandle(held);
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini_.c_str());
+    EXPECT_EQ(ReadBytes(ini_), before);
+
+    // A folder that does not exist cannot take the file.
+    EXPECT_FALSE(
+        WriteSettingChecked(kSettingsSection, kKeyBgmMode, " 2", folder_ + "\\gone\\Orvanel.ini"));
+}
+
 TEST_F(SettingsFile, NamesAreCutToTheirField) {
     std::string whole(kSettingNameField, 'k');
     std::string longer(kSettingNameField + 72, 'n');

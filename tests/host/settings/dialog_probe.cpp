@@ -1,0 +1,121 @@
+// dialog_probe.exe: looks at the settings dialog from inside Wine, where the X
+// side sees neither child windows nor their states.
+//
+//   dialog_probe tree TITLE    the window, then every window inside it
+//   dialog_probe owned TITLE   the top-level windows the window owns (the
+//                              file dialog, a message box)
+//   dialog_probe items TITLE   the list entries of each combo box inside the
+//                              window: their count, then the entries between
+//                              "|" characters
+//   dialog_probe hold PATH     holds the file open without sharing it, as
+//                              another program may, until killed
+//
+// One line a window, tab-separated: class, control id, enabled, visible,
+// screen rectangle (left,top,right,bottom), text. "tree" starts with the
+// window's own line, then "client=X,Y" (its client area's screen origin) and
+// "dpi=N". Output is UTF-8; the exit code is 0 when the window was found, 3
+// when not.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "utf8_win32.h"
+
+namespace {
+
+void PrintWindow(HWND window) {
+    wchar_t cls[256] = L"";
+    GetClassNameW(window, cls, 256);
+    // Asked of the window itself: GetWindowText of another program's window
+    // gives only its caption, never an edit field's text.
+    wchar_t text[1024] = L"";
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                        5000, &copied);
+    RECT r{};
+    GetWindowRect(window, &r);
+    std::printf("%s\t%d\t%d\t%d\t%ld,%ld,%ld,%ld\t%s\n", Utf8(cls).c_str(), GetDlgCtrlID(window),
+                IsWindowEnabled(window) ? 1 : 0, IsWindowVisible(window) ? 1 : 0, r.left, r.top,
+                r.right, r.bottom, Utf8(text).c_str());
+}
+
+BOOL CALLBACK PrintItems(HWND child, LPARAM) {
+    wchar_t cls[256] = L"";
+    GetClassNameW(child, cls, 256);
+    if (std::wstring(cls) != L"ComboBox") {
+        return TRUE;
+    }
+    const LRESULT count = SendMessageW(child, CB_GETCOUNT, 0, 0);
+    std::printf("%ld\t|", static_cast<long>(count));
+    for (LRESULT i = 0; i < count; ++i) {
+        wchar_t item[256] = L"";
+        if (SendMessageW(child, CB_GETLBTEXTLEN, i, 0) < 255) {
+            SendMessageW(child, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+        }
+        std::printf("%s|", Utf8(item).c_str());
+    }
+    std::printf("\n");
+    return TRUE;
+}
+
+BOOL CALLBACK PrintChild(HWND child, LPARAM) {
+    PrintWindow(child);
+    return TRUE;
+}
+
+struct Owned {
+    HWND owner;
+};
+
+BOOL CALLBACK PrintOwned(HWND window, LPARAM param) {
+    if (GetWindow(window, GW_OWNER) == reinterpret_cast<Owned*>(param)->owner) {
+        PrintWindow(window);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: dialog_probe tree|owned|items TITLE | hold PATH\n");
+        return 2;
+    }
+    const std::wstring verb = argv[1];
+    if (verb == L"hold") {
+        HANDLE file = CreateFileW(argv[2], GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            return 1;
+        }
+        std::printf("holding\n");
+        std::fflush(stdout);
+        Sleep(INFINITE);
+        return 0;
+    }
+    HWND window = FindWindowW(nullptr, argv[2]);
+    if (!window) {
+        std::printf("not found\n");
+        return 3;
+    }
+    if (verb == L"tree") {
+        PrintWindow(window);
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        HDC screen = GetDC(nullptr);
+        std::printf("client=%ld,%ld\ndpi=%d\n", origin.x, origin.y,
+                    GetDeviceCaps(screen, LOGPIXELSX));
+        ReleaseDC(nullptr, screen);
+        EnumChildWindows(window, PrintChild, 0);
+    } else if (verb == L"items") {
+        EnumChildWindows(window, PrintItems, 0);
+    } else if (verb == L"owned") {
+        Owned owned{window};
+        EnumWindows(PrintOwned, reinterpret_cast<LPARAM>(&owned));
+    } else {
+        return 2;
+    }
+    std::fflush(stdout);
+    return 0;
+}
