@@ -1,6 +1,7 @@
-"""The settings dialog's banner seen from outside, on banner_probe.exe
-(tests/host/settings/banner_probe.cpp): a black form at 0, 0 with the strip
-where the dialog has it, animated by its 30 ms timer.
+"""The settings dialog's banner seen from outside: on banner_probe.exe
+(tests/host/settings/banner_probe.cpp), a black form at 0, 0 with the strip
+where the dialog has it, animated by its 30 ms timer; and in the dialog of
+Orvanel.scr /c itself.
 
 - the strip shows the address in pale yellow (screenshot kept);
 - screenshots 100 ms apart differ in the strip and nowhere else;
@@ -21,7 +22,9 @@ import unittest
 from PIL import ImageChops
 
 import harness
+import test_dialog as dialog
 from harness import Session
+from test_host import install, write_settings
 
 TITLE = "Banner probe"
 
@@ -99,6 +102,14 @@ def frames_after(log, call):
     return sum(1 for c in made[first:] if c.startswith("gdi32.BitBlt(") and FRAME_ROP in c)
 
 
+def addresses(log):
+    """What the browser stand-in was given so far."""
+    if not os.path.exists(log):
+        return []
+    with open(log) as f:
+        return f.read().split()
+
+
 def browser_stand_in(session, test):
     """Names a script of the test's own as the prefix's only browser; returns
     the file into which it writes each address it is given."""
@@ -152,10 +163,8 @@ class Banner(unittest.TestCase):
 
         s.move_to(STRIP[0] + 150, STRIP[1] + 12)
         s.click()
-        s.wait_until(lambda: os.path.exists(log), timeout=60, what="the browser stand-in")
-        s.wait_until(lambda: ADDRESS in open(log).read(), timeout=10, what="the address")
-        with open(log) as f:
-            self.assertEqual(f.read().split(), [ADDRESS])
+        s.wait_until(lambda: addresses(log), timeout=60, what="the address at the browser stand-in")
+        self.assertEqual(addresses(log), [ADDRESS])
         self.assertIsNone(self.proc.wait(0.1), "the probe should still run")
 
     def test_no_frame_after_the_timer_stops(self):
@@ -175,6 +184,93 @@ class Banner(unittest.TestCase):
             self.assertFalse(differs(first, s.screenshot(), STRIP), "a frame was drawn")
         self.assertGreater(letters(first, STRIP), 100)
         self.assertEqual(frames_after(log, "user32.KillTimer"), 0)
+
+
+# -- the banner in the settings dialog (Orvanel.scr /c) -------------------------
+
+STRIP_TWIPS = (180, 2700, 4635, 375)  # picDisplay on the dialog
+
+
+class BannerInDialog(unittest.TestCase):
+    """The strip of the real dialog: what it shows, that only it changes, its
+    click, and that 'ｷｬﾝｾﾙ' ends the frames before the dialog goes."""
+
+    def setUp(self):
+        self.s = Session(1024, 768)
+        self.s.__enter__()
+        self.addCleanup(self.s.close)
+
+    def open_dialog(self, **start):
+        s = self.s
+        folder = install(s.tmp)
+        write_settings(folder, mode=0)
+        self.host = s.start(os.path.join(folder, "Orvanel.scr"), "/c", cwd=folder, **start)
+        s.wait_window(dialog.TITLE, timeout=60, visible=True)
+        self.d = dialog.Dialog(s)
+        self.strip = self.d.box(*STRIP_TWIPS, in_panel=False)
+        s.wait_until(lambda: letters(s.screenshot(), self.strip) > 100, timeout=30,
+                     what="letters in the strip")
+
+    def outside_strip(self, img):
+        """The dialog's window with the strip painted over."""
+        left, top, right, bottom = self.d.rect
+        out = img.crop(self.d.rect)
+        out.paste((0, 0, 0), (self.strip[0] - left, self.strip[1] - top,
+                              self.strip[2] - left, self.strip[3] - top))
+        return out
+
+    def test_strip_shows_the_address_and_only_it_changes(self):
+        s = self.s
+        self.open_dialog()
+        save(s.screenshot().crop(self.strip), "banner_dialog_strip.png")
+        changed = 0
+        for _ in range(20):
+            a = s.screenshot()
+            time.sleep(0.1)
+            b = s.screenshot()
+            self.assertFalse(differs(self.outside_strip(a), self.outside_strip(b),
+                                     (0, 0) + a.crop(self.d.rect).size),
+                             "something outside the strip changed")
+            if differs(a, b, self.strip):
+                changed += 1
+                if changed == 1:
+                    save(a.crop(self.d.rect), "banner_dialog_a.png")
+                    save(b.crop(self.d.rect), "banner_dialog_b.png")
+        self.assertGreater(changed, 5)
+
+    def test_click_hands_the_address_to_the_browser(self):
+        s = self.s
+        log = browser_stand_in(s, self)
+        self.open_dialog()
+        x = (self.strip[0] + self.strip[2]) // 2
+        y = (self.strip[1] + self.strip[3]) // 2
+        s.move_to(x, y)
+        s.click()
+        s.wait_until(lambda: addresses(log), timeout=60, what="the address at the browser stand-in")
+        self.assertEqual(addresses(log), [ADDRESS])
+        self.assertTrue(s.window_exists(dialog.TITLE), "the dialog stays open")
+
+    def test_no_frame_after_cancel(self):
+        s = self.s
+        trace_calls(s, self, ["gdi32.BitBlt", "user32.KillTimer", "user32.DrawAnimatedRects"])
+        log = os.path.join(s.tmp, "relay.log")
+        self.open_dialog(env={"WINEDEBUG": "+relay"}, log=log)
+        s.wait_until(lambda: frames_after(log, "gdi32.BitBlt") > 3, timeout=30,
+                     what="frames in the trace")
+        self.d.press_button(dialog.CANCEL)
+        self.assertEqual(self.host.wait(30), 0)
+        made = calls(log)
+        animations = [i for i, c in enumerate(made) if c.startswith("user32.DrawAnimatedRects(")]
+        # The opening and the closing animation.
+        self.assertEqual(len(animations), 2)
+        frames = [i for i, c in enumerate(made)
+                  if c.startswith("gdi32.BitBlt(") and FRAME_ROP in c]
+        self.assertTrue(frames)
+        # The last frame came before the closing animation, and a timer was
+        # stopped between them: the frame timer, at the start of the unload.
+        self.assertLess(frames[-1], animations[1])
+        self.assertTrue(any(c.startswith("user32.KillTimer(")
+                            for c in made[frames[-1]:animations[1]]))
 
 
 if __name__ == "__main__":
