@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Benchmarks that print figures: the native pixel conversion against memcpy, and
-# the renderer under Wine (start to first frame, capture and upload, frame rate),
-# and the settings dialog (start of /c to the dialog painted).
+# Benchmarks that print figures: the native pixel conversion against memcpy, the
+# renderer under Wine (start to first frame, capture and upload, frame rate), the
+# settings dialog (start of /c to the dialog painted) and its banner's frame (time,
+# GDI objects and allocations per frame).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,3 +17,4 @@ export ORVANEL_WINEPREFIX="$PWD/build/wineprefix"
 (cd tests/e2e && /usr/bin/python3 bench_renderer.py)
 (cd tests/e2e && /usr/bin/python3 bench_host.py)
 (cd tests/host/settings && PYTHONPATH=../../e2e /usr/bin/python3 bench_dialog.py)
+tests/wine-run build/windows/tests/host/settings/banner_bench.exe

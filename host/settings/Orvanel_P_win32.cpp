@@ -198,11 +198,11 @@ void Orvanel_P::ShowFileName(const std::string& path) {
 }
 
 void Orvanel_P::StartBanner() {
-    // The banner strip stays black until the banner draws in it.
+    banner_.Prepare();
 }
 
 void Orvanel_P::StopBanner() {
-    Timer1.SetEnabled(false);
+    banner_.Stop();
 }
 
 std::optional<SettingsDialogPlatform::Point> Orvanel_P::CursorPos() {

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "Banner_win32.h"
 #include "Command_win32.h"
 #include "Orvanel_P.h"
 #include "controls_win32.h"
@@ -45,6 +46,10 @@ class Orvanel_P : public forms::Form, private SettingsDialogPlatform {
 
     // The banner's frame timer (30 ms); off until the banner starts it.
     forms::Timer Timer1{*this};
+
+  private:
+    // Draws in picDisplay on Timer1's ticks; made after both.
+    Banner banner_{*this, picDisplay, Timer1, BannerSprites::FromResources()};
 
   protected:
     void OnLoad() override;

@@ -3,31 +3,8 @@
 // allocation functions to count their calls.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "allocation_count.h"
 #include "fake_platform.h"
-
-namespace {
-bool counting = false;
-long allocations = 0;
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) {
-        ++allocations;
-    }
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -39,7 +16,7 @@ TEST(FrameAllocationTest, FramesStepsAndSpeedChangesAllocateNothing) {
     Kelbrin::AspectRatio = 4.0f / 3.0f;
     Kelbrin::OnTimerTick();
 
-    counting = true;
+    const long before = AllocationCount();
     for (int frame = 0; frame < 2000; ++frame) {
         fake.tick += 7;
         if (frame % 100 == 0) {
@@ -47,7 +24,7 @@ TEST(FrameAllocationTest, FramesStepsAndSpeedChangesAllocateNothing) {
         }
         Kelbrin::RenderFrame();
     }
-    counting = false;
+    const long allocations = AllocationCount() - before;
 
     EXPECT_EQ(allocations, 0);
     // The run did step and change speeds, so those paths were counted too.
