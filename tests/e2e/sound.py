@@ -217,6 +217,10 @@ class Recorder:
                 out.extend(samples[a:b])
         return out
 
+    def recorded(self, t0, t1):
+        """Whether anything was recorded in [t0, t1): a stalled recorder leaves holes."""
+        return len(self.samples(t0, t1)) > 0
+
     def rms(self, t0, t1):
         """RMS of [t0, t1) relative to full scale (about 0.7 for a full-scale sine)."""
         s = self.samples(t0, t1)

@@ -65,6 +65,11 @@ def sounds(rec, t0, t1):
     start = None
     t = t0
     while t + WINDOW <= t1:
+        if not rec.recorded(t, t + WINDOW):
+            # A hole in the recording (the recorder stalled on a busy machine)
+            # tells nothing: the sound neither starts nor ends there.
+            t += WINDOW
+            continue
         loud = rec.rms(t, t + WINDOW) > HEARD
         if loud and start is None:
             start = t
