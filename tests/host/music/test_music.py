@@ -21,6 +21,7 @@ from harness import Proc, Session, windows_path
 from sound import HEARD, SILENT, SoundServer, write_tone
 
 WINDOW = 0.05    # seconds per window when looking for the ends of a sound
+SHORTEST_PLAY = 0.25  # seconds: a shorter sound alone is a click, not a play of a file
 
 
 class DriverRun:
@@ -92,7 +93,10 @@ def sounds(rec, t0, t1):
             joined[-1] = (last_start, finish)
         else:
             joined.append((start, finish))
-    return joined
+    # A file plays for seconds; a sound of a few windows alone is no play of
+    # it but a click at a play's end or a piece of one the recorder delivered
+    # late.
+    return [(start, finish) for start, finish in joined if finish - start >= SHORTEST_PLAY]
 
 
 def describe(rec, t0, t1):
