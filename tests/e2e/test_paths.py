@@ -94,7 +94,12 @@ class PathsTest(unittest.TestCase):
         s.key("Return")
         s.wait_until(lambda: not d.owned(), timeout=15, what="file dialog closed")
         s.wait_until(d.file_line_shown, timeout=10, what="the file shown")
+        # The dialog takes input again once the file dialog has gone; a press
+        # that came too early is pressed again, as a user would.
+        time.sleep(0.5)
         d.press_button(test_dialog.SAVE)
+        if host.wait(5) is None:
+            d.press_button(test_dialog.SAVE)
         self.assertEqual(host.wait(30), 0)
         return ini_values(folder)[0][KEYS[2]]
 
