@@ -90,10 +90,11 @@ class PathsTest(unittest.TestCase):
         s.wait_until(lambda: any(c == "#32770" for c, _ in d.owned()), timeout=15,
                      what="file dialog")
         time.sleep(1.0)
-        s.xdotool("type", "--delay", "30", windows_path(path), check=True)
+        d.name_file(path)
         s.key("Return")
         s.wait_until(lambda: not d.owned(), timeout=15, what="file dialog closed")
         s.wait_until(d.file_line_shown, timeout=10, what="the file shown")
+        self.assertFalse(s.window_exists(test_dialog.MESSAGE_TITLE), "no message box")
         # The dialog takes input again once the file dialog has gone; a press
         # that came too early is pressed again, as a user would.
         time.sleep(0.5)

@@ -9,6 +9,11 @@
 //                              "|" characters
 //   dialog_probe hold PATH     holds the file open without sharing it, as
 //                              another program may, until killed
+//   dialog_probe name TITLE TEXT
+//                              writes TEXT into the file-name field of the
+//                              open-file dialog the window owns, as typed;
+//                              exit code 0 when the field holds it, 4 when
+//                              there is no such dialog or field
 //
 // One line a window, tab-separated: class, control id, enabled, visible,
 // screen rectangle (left,top,right,bottom), text. "tree" starts with the
@@ -66,6 +71,7 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM) {
 
 struct Owned {
     HWND owner;
+    HWND fileDialog;
 };
 
 BOOL CALLBACK PrintOwned(HWND window, LPARAM param) {
@@ -75,11 +81,53 @@ BOOL CALLBACK PrintOwned(HWND window, LPARAM param) {
     return TRUE;
 }
 
+BOOL CALLBACK FindFileDialog(HWND window, LPARAM param) {
+    auto* owned = reinterpret_cast<Owned*>(param);
+    wchar_t cls[64] = L"";
+    GetClassNameW(window, cls, 64);
+    if (GetWindow(window, GW_OWNER) == owned->owner && std::wstring(cls) == L"#32770" &&
+        IsWindowVisible(window)) {
+        owned->fileDialog = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The file-name field: the explorer-style dialog's combo box (cmb13), or the
+// older dialog's edit field (edt1). Filled by WM_SETTEXT, which the system
+// carries across processes; no keyboard mapping stands in between, so
+// characters outside the keyboard's layout arrive whole.
+int WriteFileName(HWND owner, const wchar_t* text) {
+    Owned owned{owner, nullptr};
+    EnumWindows(FindFileDialog, reinterpret_cast<LPARAM>(&owned));
+    if (!owned.fileDialog) {
+        return 4;
+    }
+    constexpr int kCmb13 = 0x47C;
+    constexpr int kEdt1 = 0x480;
+    HWND field = GetDlgItem(owned.fileDialog, kCmb13);
+    if (!field) {
+        field = GetDlgItem(owned.fileDialog, kEdt1);
+    }
+    if (!field) {
+        return 4;
+    }
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                        5000, &result);
+    wchar_t back[1024] = L"";
+    SendMessageTimeoutW(field, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(back), SMTO_ABORTIFHUNG,
+                        5000, &result);
+    std::printf("%s\n", Utf8(back).c_str());
+    return std::wstring(back) == text ? 0 : 4;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: dialog_probe tree|owned|items TITLE | hold PATH\n");
+        std::fprintf(stderr,
+                     "usage: dialog_probe tree|owned|items TITLE | name TITLE TEXT | hold PATH\n");
         return 2;
     }
     const std::wstring verb = argv[1];
@@ -111,8 +159,12 @@ int wmain(int argc, wchar_t** argv) {
     } else if (verb == L"items") {
         EnumChildWindows(window, PrintItems, 0);
     } else if (verb == L"owned") {
-        Owned owned{window};
+        Owned owned{window, nullptr};
         EnumWindows(PrintOwned, reinterpret_cast<LPARAM>(&owned));
+    } else if (verb == L"name" && argc >= 4) {
+        const int code = WriteFileName(window, argv[3]);
+        std::fflush(stdout);
+        return code;
     } else {
         return 2;
     }

@@ -163,6 +163,14 @@ class Dialog:
         left = CAPTION_LEFT + 60 if caption else BOX_LEFT + 90
         self.press(self.at(left, ROW_TOP[row] + 90), button)
 
+    def name_file(self, path):
+        """Writes the Windows form of `path` into the open-file dialog's name
+        field as a whole (xdotool's typing of characters outside the keyboard
+        layout can lose some under load)."""
+        code, out = self.probe("name", TITLE, windows_path(path))
+        if code != 0:
+            raise AssertionError("file name not written: %r" % out)
+
     def file_dialog_opens(self):
         """Presses '...': True when the open-file dialog appeared (it is then
         cancelled again), False when nothing opened."""
