@@ -21,18 +21,9 @@
 #include "twips.h"
 #include "wide_win32.h"
 #include "app.h"
-#include "form_win32.h"
+#include "test_form_win32.h"
 
 namespace {
-
-class TestForm : public forms::Form {
-  public:
-    TestForm() : Form(L"Command contract") {
-        SetBorderStyle(forms::BorderStyle::None);
-        SetShowInTaskbar(false);
-        Move(0, 0, 300 * 15, 200 * 15);
-    }
-};
 
 // Skin i: red 0x10 + 0x20 i (no gradient colour is that dark), green 4 x,
 // blue 10 y, so that each face pixel says which skin pixel it came from.
@@ -113,7 +104,7 @@ forms::PropertyBag Stored(const char* caption, bool enabled) {
 }
 
 struct CommandContract : ::testing::Test {
-    TestForm form;
+    TestForm form{L"Command contract", 300, 200};
     std::unique_ptr<Command> button;
     int clicks = 0;
 

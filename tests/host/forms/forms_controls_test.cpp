@@ -12,7 +12,7 @@
 
 #include "app.h"
 #include "controls_win32.h"
-#include "form_win32.h"
+#include "test_form_win32.h"
 #include "user_control_win32.h"
 
 namespace {
@@ -26,15 +26,6 @@ std::string Joined() {
     }
     return out;
 }
-
-class TestForm : public forms::Form {
-  public:
-    TestForm() : Form(L"Controls") {
-        SetBorderStyle(forms::BorderStyle::None);
-        SetShowInTaskbar(false);
-        Move(0, 0, 400 * 15, 300 * 15);
-    }
-};
 
 // A control with two stored properties under the button's rules: "Caption"
 // written with the default "Command", read with "Command1"; "Enabled" True.
@@ -85,7 +76,7 @@ LPARAM At(int x, int y) {
 }
 
 TEST(UserControl, PropertyBagRoundTripKeepsDefaultsOut) {
-    TestForm form;
+    TestForm form(L"Controls", 400, 300);
     form.Load();
     struct Case {
         std::wstring caption;
@@ -121,7 +112,7 @@ TEST(UserControl, PropertyBagRoundTripKeepsDefaultsOut) {
 
 TEST(UserControl, MadeWithTheFormAndTakesTheAmbientFont) {
     g_log.clear();
-    TestForm form;
+    TestForm form(L"Controls", 400, 300);
     forms::PictureBox panel(form), plain(form);
     Probe onForm(form, std::nullopt);
     Probe onPanel(panel, std::nullopt);
@@ -155,7 +146,7 @@ TEST(UserControl, MadeWithTheFormAndTakesTheAmbientFont) {
 }
 
 TEST(UserControl, FocusAndMouseEventsInOrder) {
-    TestForm form;
+    TestForm form(L"Controls", 400, 300);
     form.Load();
     form.Show();
     Probe a(form, std::nullopt), b(form, std::nullopt);
@@ -205,7 +196,7 @@ TEST(UserControl, FocusAndMouseEventsInOrder) {
 }
 
 TEST(UserControl, TabMovesTheFocusBetweenControls) {
-    TestForm form;
+    TestForm form(L"Controls", 400, 300);
     Probe a(form, std::nullopt), b(form, std::nullopt);
     a.Move(0, 0, 50, 20);
     b.Move(60, 0, 50, 20);
@@ -242,7 +233,7 @@ TEST(UserControl, TabMovesTheFocusBetweenControls) {
 }
 
 TEST(UserControl, TransparentBackgroundShowsTheContainer) {
-    TestForm form;
+    TestForm form(L"Controls", 400, 300);
     form.SetBackColor(RGB(10, 20, 30));
     Probe c(form, std::nullopt);
     c.Move(20, 20, 50, 20);
@@ -257,7 +248,7 @@ TEST(UserControl, TransparentBackgroundShowsTheContainer) {
 }
 
 TEST(UserControl, ItsTimersTick) {
-    TestForm form;
+    TestForm form(L"Controls", 400, 300);
     Probe c(form, std::nullopt);
     forms::Timer poll(c);
     int ticks = 0;
@@ -274,7 +265,7 @@ TEST(UserControl, ItsTimersTick) {
 }
 
 TEST(PictureBox, PersistentImageKeepsDrawingAndTakesPictureSize) {
-    TestForm form;
+    TestForm form(L"Controls", 400, 300);
     forms::PictureBox box(form);
     box.SetAutoRedraw(true);
     box.SetBackColor(RGB(0, 0, 0));
@@ -320,7 +311,7 @@ TEST(PictureBox, PersistentImageKeepsDrawingAndTakesPictureSize) {
 }
 
 TEST(Label, AutoSizeFollowsTheText) {
-    TestForm form;
+    TestForm form(L"Controls", 400, 300);
     form.Load();
     forms::Label wide(form), wrapped(form);
     wide.Move(10, 10, 5, 5);
@@ -343,7 +334,7 @@ TEST(Label, AutoSizeFollowsTheText) {
 }
 
 TEST(ComboBox, EditableTextAndItemList) {
-    TestForm form;
+    TestForm form(L"Controls", 400, 300);
     forms::PictureBox panel(form);
     forms::ComboBox combo(panel);
     combo.Move(5, 5, 41, 20);
@@ -410,7 +401,7 @@ TEST(Twips, ControlsPlacedInTwipsLandOnTheScreensPixels) {
     }
     ASSERT_NE(c, nullptr) << "no expectation for " << dpi << " dpi";
 
-    TestForm form;
+    TestForm form(L"Controls", 400, 300);
     forms::PictureBox box(form); // a window of its own
     forms::Label label(form);    // drawn by the form
     Probe control(form, std::nullopt);
@@ -441,7 +432,7 @@ TEST(Twips, ControlsPlacedInTwipsLandOnTheScreensPixels) {
 }
 
 TEST(Label, WithoutHandlersItLeavesTheMouseToItsContainer) {
-    TestForm form;
+    TestForm form(L"Controls", 400, 300);
     forms::Label label(form);
     label.Move(10, 10, 100, 20);
     label.SetCaption(L"caption");
@@ -488,7 +479,7 @@ class Forwarding : public forms::UserControl {
 };
 
 TEST(UserControl, ForwardedCaptionEventsArriveWithTheCaptionsArguments) {
-    TestForm form;
+    TestForm form(L"Controls", 400, 300);
     Forwarding c(form);
     c.Move(0, 0, 100, 20);
     form.Load();

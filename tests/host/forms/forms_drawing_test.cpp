@@ -10,19 +10,10 @@
 
 #include "controls_win32.h"
 #include "drawing_win32.h"
-#include "form_win32.h"
+#include "test_form_win32.h"
 #include "picture_win32.h"
 
 namespace {
-
-class TestForm : public forms::Form {
-  public:
-    TestForm() : Form(L"Drawing") {
-        SetBorderStyle(forms::BorderStyle::None);
-        SetShowInTaskbar(false);
-        Move(0, 0, 300 * 15, 200 * 15);
-    }
-};
 
 std::uint32_t PixelAt(const forms::PersistentImage& image, int x, int y) {
     GdiFlush();
@@ -79,7 +70,7 @@ TEST(Drawing, VerticalGradientRunsFromTopToBottomColour) {
 }
 
 TEST(Drawing, RasterOperationsBetweenPictureBoxes) {
-    TestForm form;
+    TestForm form(L"Drawing", 300, 200);
     forms::PictureBox work(form), mask(form), sprite(form);
     for (forms::PictureBox* b : {&work, &mask, &sprite}) {
         b->SetAutoRedraw(true);
@@ -139,7 +130,7 @@ TEST(Drawing, AdditiveBlendHoldsEachChannelAt255) {
 }
 
 TEST(Drawing, SettingTheSameFontAgainMakesNoNewFont) {
-    TestForm form;
+    TestForm form(L"Drawing", 300, 200);
     forms::PictureBox box(form);
     forms::Label label(form);
     box.SetAutoRedraw(true);

@@ -19,7 +19,7 @@
 #include "Banner_win32.h"
 #include "blend.h"
 #include "allocation_count.h"
-#include "form_win32.h"
+#include "test_form_win32.h"
 #include "gdi_handle_probe_win32.h"
 #include "sprite_files_win32.h"
 
@@ -126,12 +126,9 @@ SpriteSet ProgramSprites() {
     return set;
 }
 
-class TestForm : public forms::Form {
+class BannerForm : public TestForm {
   public:
-    TestForm() : Form(L"Banner test") {
-        SetBorderStyle(forms::BorderStyle::None);
-        SetShowInTaskbar(false);
-        Move(0, 0, 340 * 15, 60 * 15);
+    BannerForm() : TestForm(L"Banner test", 340, 60) {
         SetBackColor(RGB(0, 0, 255));
         picDisplay.Move(10, 10, kBannerWidth, kBannerHeight);
     }
@@ -162,7 +159,7 @@ struct BannerTest : ::testing::Test {
     SpriteSet sprites;
     const Sprite& band = sprites.band;
     const std::vector<Sprite>& stars = sprites.stars;
-    TestForm form;
+    BannerForm form;
     Banner banner{form, form.picDisplay, form.Timer1, sprites.pictures};
 
     bool IsLetter(int x, int y) const { return PixelAt(banner.PictextB(), x, y) == kRgb; }
