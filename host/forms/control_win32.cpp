@@ -14,9 +14,8 @@ void Control::Move(int left, int top, int width, int height) {
 }
 
 void Control::MoveTwips(double left, double top, double width, double height) {
-    double tx = container_.TwipsPerPixelX(), ty = container_.TwipsPerPixelY();
-    Move(TwipsToPixels(left, tx), TwipsToPixels(top, ty), TwipsToPixels(width, tx),
-         TwipsToPixels(height, ty));
+    const RECT r = container_.PixelRect(left, top, width, height);
+    Move(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 double Control::LeftTwips() const {

@@ -81,9 +81,8 @@ void Form::Move(double left, double top, double width, double height) {
     width_ = width;
     height_ = height;
     if (Hwnd()) {
-        double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
-        SetWindowPos(Hwnd(), nullptr, TwipsToPixels(left, tx), TwipsToPixels(top, ty),
-                     TwipsToPixels(width, tx), TwipsToPixels(height, ty),
+        const RECT r = PixelRect(left, top, width, height);
+        SetWindowPos(Hwnd(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
@@ -162,10 +161,10 @@ bool Form::Load() {
     } else {
         owner = OwnerWindow();
     }
-    double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
+    const RECT r = PixelRect(left_, top_, width_, height_);
     level_ = detail::Gate().Level();
-    if (!Create(kFormClass, ex, style, caption_, TwipsToPixels(left_, tx), TwipsToPixels(top_, ty),
-                TwipsToPixels(width_, tx), TwipsToPixels(height_, ty), owner)) {
+    if (!Create(kFormClass, ex, style, caption_, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                owner)) {
         return false;
     }
     loaded_ = true;

@@ -12,6 +12,7 @@
 #include "names.h"
 #include "picture_win32.h"
 #include "resource_ids.h"
+#include "twips.h"
 #include "version.h"
 #include "wide_win32.h"
 
@@ -124,8 +125,8 @@ void Orvanel_P::OnLoad() {
 // window grows until its client area holds every control with a small margin
 // (60 twips) to the right and below.
 void Orvanel_P::HoldEveryControl() {
-    const int rightMargin = static_cast<int>(60 / TwipsPerPixelX() + 0.5);
-    const int bottomMargin = static_cast<int>(60 / TwipsPerPixelY() + 0.5);
+    const int rightMargin = forms::TwipsToPixels(60, TwipsPerPixelX());
+    const int bottomMargin = forms::TwipsToPixels(60, TwipsPerPixelY());
     const int wider = Pic_C0.Left() + Pic_C0.Width() + rightMargin - ScaleWidth();
     const int taller = lbl7.Top() + lbl7.Height() + bottomMargin - ScaleHeight();
     if (wider > 0 || taller > 0) {
