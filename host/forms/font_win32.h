@@ -14,8 +14,9 @@
 
 namespace forms {
 
-// A new GDI font for the description, sized for the screen's pixels per inch.
-GdiFont CreateGdiFont(const FontDescription& desc);
+// A new GDI font for the description, sized for the screen's pixels per inch,
+// with the given output quality (NONANTIALIASED_QUALITY for two-valued edges).
+GdiFont CreateGdiFont(const FontDescription& desc, DWORD quality = DEFAULT_QUALITY);
 
 // The GDI font of the description last asked for. Asking again for the same
 // description allocates nothing: a control that sets its font on every frame

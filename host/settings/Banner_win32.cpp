@@ -8,7 +8,7 @@
 #include "app.h"
 #include "blend.h"
 #include "drawing_win32.h"
-#include "font_description.h"
+#include "font_win32.h"
 #include "form_win32.h"
 #include "resource_ids.h"
 #include "window_win32.h"
@@ -95,16 +95,12 @@ void Banner::pTextOut(forms::PersistentImage& picIN, const std::wstring& sIn, co
         return;
     }
     // The font is made again only when it changes: never in a frame.
-    if (!font_ || fontName_ != sFont || fontSize_ != iFontSize || fontBold_ != bFontBold) {
-        orvanel::WindowDc screen(nullptr);
-        const int dpi = screen.get() ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
-        const std::wstring face(sFont, sFont + std::strlen(sFont)); // ASCII names
+    const forms::FontDescription wanted{sFont, static_cast<double>(iFontSize), bFontBold,
+                                        DEFAULT_CHARSET};
+    if (!font_ || wanted != fontDesc_) {
         // Two-valued edges: the mask and the stencil are combined bit by bit,
         // so a smoothed edge would mix colours.
-        orvanel::GdiFont font(CreateFontW(
-            -forms::FontHeightPixels(iFontSize, dpi), 0, 0, 0, bFontBold ? FW_BOLD : FW_NORMAL,
-            FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-            NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
+        orvanel::GdiFont font = forms::CreateGdiFont(wanted, NONANTIALIASED_QUALITY);
         if (!font) {
             return;
         }
@@ -113,9 +109,7 @@ void Banner::pTextOut(forms::PersistentImage& picIN, const std::wstring& sIn, co
             pic->SelectFont(font.get());
         }
         font_ = std::move(font);
-        fontName_ = sFont;
-        fontSize_ = iFontSize;
-        fontBold_ = bFontBold;
+        fontDesc_ = wanted;
     }
     picIN.SelectFont(font_.get());
     SetTextColor(picIN.Dc(), lColor);

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "Banner.h"
+#include "font_description.h"
 #include "handles_win32.h"
 #include "picture_box_win32.h"
 #include "picture_win32.h"
@@ -103,9 +104,7 @@ class Banner {
     // The font of the letters, made when first asked for; declared before the
     // pictures that select it, so it outlives them.
     orvanel::GdiFont font_;
-    std::string fontName_;
-    std::int16_t fontSize_ = 0;
-    bool fontBold_ = false;
+    forms::FontDescription fontDesc_;
 
     forms::PersistentImage picBuffer_;
     forms::PersistentImage picBlank_;
