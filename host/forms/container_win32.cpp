@@ -6,6 +6,7 @@
 #include "child_window_win32.h"
 #include "graphic_win32.h"
 #include "handlers_win32.h"
+#include "picture_win32.h"
 #include "timer_win32.h"
 #include "twips.h"
 
@@ -125,6 +126,13 @@ void Container::OnWindowGone() {
 void Container::PaintBackground(HDC dc, const RECT& area) {
     GdiBrush brush(CreateSolidBrush(backColor_));
     FillRect(dc, &area, brush.get());
+}
+
+void Container::PaintFromImage(HDC dc, const RECT& area, const PersistentImage& image) {
+    if (area.right > image.Width() || area.bottom > image.Height()) {
+        Container::PaintBackground(dc, area);
+    }
+    image.CopyTo(dc, area);
 }
 
 void Container::OnMouseDown(const MouseArgs& args) {

@@ -18,6 +18,7 @@ namespace forms {
 
 class ChildWindow;
 class Graphic;
+class PersistentImage;
 class Timer;
 
 class Container : public Window {
@@ -68,6 +69,9 @@ class Container : public Window {
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Paints what lies under the windowless controls: by default the back colour.
     virtual void PaintBackground(HDC dc, const RECT& area);
+    // Paints `area` from a persistent image that covers the client area from
+    // its origin; what lies beyond the image takes the back colour.
+    void PaintFromImage(HDC dc, const RECT& area, const PersistentImage& image);
     virtual void OnMouseDown(const MouseArgs& args);
     virtual void OnMouseMove(const MouseArgs& args);
     virtual void OnMouseUp(const MouseArgs& args);

@@ -147,10 +147,7 @@ void PictureBox::Cls() {
 
 void PictureBox::PaintBackground(HDC dc, const RECT& area) {
     if (autoRedraw_ && image_.Valid()) {
-        if (area.right > image_.Width() || area.bottom > image_.Height()) {
-            Container::PaintBackground(dc, area);
-        }
-        image_.CopyTo(dc, area);
+        PaintFromImage(dc, area, image_);
         return;
     }
     Container::PaintBackground(dc, area);

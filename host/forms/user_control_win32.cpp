@@ -92,10 +92,7 @@ PropertyBag UserControl::SaveProperties() {
 
 void UserControl::PaintBackground(HDC dc, const RECT& area) {
     if (image_.Valid()) {
-        if (area.right > image_.Width() || area.bottom > image_.Height()) {
-            Container::PaintBackground(dc, area);
-        }
-        image_.CopyTo(dc, area);
+        PaintFromImage(dc, area, image_);
     } else if (backStyle_ == BackStyle::Transparent) {
         PaintBehind(dc, area);
     } else {
