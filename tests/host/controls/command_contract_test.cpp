@@ -20,7 +20,6 @@
 #include "handles_win32.h"
 #include "twips.h"
 #include "wide_win32.h"
-#include "app.h"
 #include "test_form_win32.h"
 
 namespace {
@@ -76,22 +75,6 @@ int Skin(CommandSkin s) {
 }
 
 // Runs the message loop until `done` or the time is up; false on time out.
-bool PumpUntil(const std::function<bool()>& done, int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(5);
-    }
-    return true;
-}
-
 LPARAM At(int x, int y) {
     return MAKELPARAM(x, y);
 }
@@ -241,7 +224,7 @@ TEST_F(CommandContract, PollTurnsHoverBackWhenTheCursorHasGone) {
     SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     SendMessageW(button->Hwnd(), WM_MOUSEMOVE, 0, At(36, 12));
     ASSERT_EQ(button->State().ButtonState(), 2);
-    PumpUntil([] { return false; }, 400);
+    PumpFor(400);
     EXPECT_EQ(button->State().ButtonState(), 2);
     EXPECT_EQ(FaceSkin(*button), Skin(CommandSkin::HighLight));
 

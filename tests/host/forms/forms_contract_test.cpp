@@ -9,7 +9,6 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -18,9 +17,9 @@
 #include <vector>
 
 #include "app.h"
-#include "form_win32.h"
 #include "handles_win32.h"
 #include "names.h"
+#include "test_form_win32.h"
 #include "wide_win32.h"
 
 namespace {
@@ -81,18 +80,6 @@ class LogForm : public forms::Form {
 
 // Runs the messages of the thread for a while, as a loop of the system would
 // (a message box, a menu).
-void PumpFor(int milliseconds) {
-    DWORD end = GetTickCount() + static_cast<DWORD>(milliseconds);
-    MSG msg;
-    while (static_cast<int>(end - GetTickCount()) > 0) {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(1);
-    }
-}
-
 std::string ExePath() {
     char buf[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, buf, MAX_PATH);

@@ -141,18 +141,6 @@ std::uint32_t PixelAt(const forms::PersistentImage& pic, int x, int y) {
     return pic.Row(y)[x];
 }
 
-void Pump(int milliseconds) {
-    const DWORD end = GetTickCount() + milliseconds;
-    while (static_cast<int>(end - GetTickCount()) > 0) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(5);
-    }
-}
-
 struct BannerTest : ::testing::Test {
     explicit BannerTest(SpriteSet set = TestSprites()) : sprites(std::move(set)) {}
 
@@ -305,13 +293,13 @@ TEST_F(BannerTest, StripShowsTheFrameAndNothingBesideIt) {
     form.Show();
     banner.Prepare(std::string(60, 'W'));
     banner.Stop(); // frames by hand only
-    Pump(300);     // the form has painted itself
+    PumpFor(300);  // the form has painted itself
     forms::PersistentImage before, after;
     Capture(form, before);
     for (int i = 0; i < 40; ++i) { // the last one draws the band at 243 and sparkle 0
         banner.DrawFrame();
     }
-    Pump(100);
+    PumpFor(100);
     Capture(form, after);
     ASSERT_TRUE(before.Valid() && after.Valid());
     int lit = 0;
@@ -335,11 +323,11 @@ TEST_F(BannerTest, TimerDrawsFramesUntilStopped) {
     banner.Prepare();
     EXPECT_TRUE(form.Timer1.Enabled());
     EXPECT_EQ(form.Timer1.Interval(), 30u);
-    Pump(600);
+    PumpFor(600);
     const int drawn = banner.FramesDrawn();
     EXPECT_GT(drawn, 3);
     banner.Stop();
-    Pump(300);
+    PumpFor(300);
     EXPECT_EQ(banner.FramesDrawn(), drawn);
     form.Unload();
 }

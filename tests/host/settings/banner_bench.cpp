@@ -13,7 +13,7 @@
 #include "Banner_win32.h"
 #include "sprite_files_win32.h"
 #include "allocation_count.h"
-#include "form_win32.h"
+#include "test_form_win32.h"
 #include "gdi_handle_probe_win32.h"
 
 namespace {
@@ -33,12 +33,9 @@ long HeapBlocks() {
     return busy;
 }
 
-class BenchForm : public forms::Form {
+class BenchForm : public TestForm {
   public:
-    BenchForm() : Form(L"Banner bench") {
-        SetBorderStyle(forms::BorderStyle::None);
-        SetShowInTaskbar(false);
-        Move(0, 0, 340 * 15, 60 * 15);
+    BenchForm() : TestForm(L"Banner bench", 340, 60) {
         picDisplay.Move(10, 10, kBannerWidth, kBannerHeight);
     }
     forms::PictureBox picDisplay{*this};

@@ -11,18 +11,15 @@
 #include "Banner_win32.h"
 #include "sprite_files_win32.h"
 #include "app.h"
-#include "form_win32.h"
+#include "test_form_win32.h"
 
 namespace {
 
-class ProbeForm : public forms::Form {
+class ProbeForm : public TestForm {
   public:
     explicit ProbeForm(BannerSprites sprites)
-        : Form(L"Banner probe"), banner(*this, picDisplay, Timer1, sprites) {
-        SetBorderStyle(forms::BorderStyle::None);
-        SetShowInTaskbar(false);
+        : TestForm(L"Banner probe", 481, 231), banner(*this, picDisplay, Timer1, sprites) {
         SetBackColor(RGB(0, 0, 0));
-        Move(0, 0, 481 * 15, 231 * 15);
         picDisplay.Move(12, 180, kBannerWidth, kBannerHeight);
         onMouseDown = [this](const forms::MouseArgs& a) {
             if (a.x < 40 && a.y < 40) {
