@@ -72,10 +72,11 @@ function(orvanel_e2e_test name)
   if(NOT WIN32)
     return()
   endif()
+  get_target_property(picture_dir orvanel_pictures_files ORVANEL_PICTURE_DIR)
   add_test(NAME ${name}
            COMMAND /usr/bin/python3 -m unittest -v ${T_SCRIPT}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES
     LABELS e2e TIMEOUT 600
-    ENVIRONMENT "ORVANEL_DIST=${CMAKE_BINARY_DIR}/dist;ORVANEL_TESTBIN=${CMAKE_BINARY_DIR}/tests/e2e;PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/e2e")
+    ENVIRONMENT "ORVANEL_DIST=${CMAKE_BINARY_DIR}/dist;ORVANEL_TESTBIN=${CMAKE_BINARY_DIR}/tests/e2e;ORVANEL_PICTURES=${picture_dir};PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/e2e")
 endfunction()

@@ -34,7 +34,7 @@ ARTIFACTS = os.path.join(harness.ROOT, "build", "e2e-artifacts")
 
 def still_path():
     """The preview still as the picture generator drew it for this build."""
-    return os.path.join(os.path.dirname(harness.dist_dir()), "pictures", "preview_still.bmp")
+    return os.path.join(harness.pictures_dir(), "preview_still.bmp")
 
 
 def read_report(path):

@@ -18,12 +18,6 @@ from PIL import Image
 ARTIFACTS = os.path.join(harness.ROOT, "build", "e2e-artifacts", "command")
 
 
-def pictures_dir():
-    """The generated pictures, beside the built programs' folder."""
-    return os.environ.get("ORVANEL_PICTURES",
-                          os.path.join(os.path.dirname(harness.dist_dir()), "pictures"))
-
-
 # Screen places of the probe (see command_probe.cpp).
 ENABLED = (40, 40)     # top-left corner of the enabled button
 DISABLED = (40, 100)   # top-left corner of the disabled one
@@ -40,7 +34,7 @@ def title(clicks):
 
 
 def skin(name):
-    return Image.open(os.path.join(pictures_dir(), "skin_%s.bmp" % name)).convert("RGB")
+    return Image.open(os.path.join(harness.pictures_dir(), "skin_%s.bmp" % name)).convert("RGB")
 
 
 def corners(img, origin):
@@ -111,7 +105,7 @@ class CommandLooks(unittest.TestCase):
 
     def start_probe(self):
         s = self.session
-        s.start(s.testbin("command_probe.exe"), harness.windows_path(pictures_dir()))
+        s.start(s.testbin("command_probe.exe"), harness.windows_path(harness.pictures_dir()))
         s.wait_window(title(0), timeout=60, visible=True)
         s.move_to(*AWAY)
         self.wait_look("normal", timeout=30)
