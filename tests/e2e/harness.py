@@ -27,6 +27,8 @@ from PIL import Image, ImageChops, ImageGrab, ImageStat
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+# The two programs, as their processes' command lines name them.
+PROGRAMS = ("orvanel.scr", "orvanel.dll")
 
 
 def dist_dir():
@@ -383,6 +385,11 @@ class Session:
             if time.monotonic() > deadline:
                 raise AssertionError("timed out after %s s waiting for %s" % (timeout, what))
             time.sleep(interval)
+
+    def wait_nothing_left(self, timeout=5):
+        """Waits until no Orvanel.scr or Orvanel.dll process of the prefix is left."""
+        self.wait_until(lambda: not self.programs_running(*PROGRAMS), timeout,
+                        what="no Orvanel process left")
 
     def window_class(self, wid):
         r = subprocess.run(["xprop", "-id", str(wid), "WM_CLASS"], env=self.env,

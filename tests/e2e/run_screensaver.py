@@ -18,7 +18,6 @@ start into the tumble to out/run.gif, and ends it with a key press.
 
 import argparse
 import os
-import subprocess
 import sys
 import time
 

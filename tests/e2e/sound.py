@@ -47,6 +47,14 @@ def write_tone(path, parts, rate=44100, amplitude=0.5):
         w.writeframes(samples.tobytes())
 
 
+def write_mp3(path, parts):
+    """An MP3 file (128 kbit/s, made by lame) of write_tone's consecutive tones."""
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "tones.wav")
+        write_tone(wav, parts)
+        subprocess.run(["lame", "--quiet", "-b", "128", wav, path], check=True, timeout=60)
+
+
 def end_process_group(proc):
     """Ends a process started in its own session, politely first."""
     if proc and proc.poll() is None:

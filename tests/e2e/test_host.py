@@ -9,19 +9,17 @@ the music heard on a private sound server.
 import os
 import re
 import shutil
-import subprocess
 import tempfile
 import time
 import unittest
 
 import harness
 import names
-from sound import HEARD, SILENT, SoundServer, write_tone
+from sound import HEARD, SILENT, SoundServer, write_mp3, write_tone
 from harness import windows_path
 
 TITLE = names.RENDERER
 MISSING = names.RENDERER_FILE + " が同じﾌｫﾙﾀﾞに見つかりません！"
-PROGRAMS = ("orvanel.scr", "orvanel.dll")
 
 
 def write_settings(folder, mode, repeat=0, file=""):
@@ -73,10 +71,8 @@ class HostTest(unittest.TestCase):
         os.makedirs(cls.music)
         cls.wav = os.path.join(cls.music, "loop tone.wav")
         write_tone(cls.wav, [(660, 1.0)])
-        tones = os.path.join(cls.music, "tones.wav")
-        write_tone(tones, [(440, 1.0), (880, 1.0)])
         cls.mp3 = os.path.join(cls.music, "two tones.mp3")
-        subprocess.run(["lame", "--quiet", "-b", "128", tones, cls.mp3], check=True, timeout=60)
+        write_mp3(cls.mp3, [(440, 1.0), (880, 1.0)])
 
     @classmethod
     def tearDownClass(cls):
@@ -87,10 +83,6 @@ class HostTest(unittest.TestCase):
         s.move_to(500, 400)
         return s.start(os.path.join(folder, "Orvanel.scr"), *args, cwd=folder, **kw)
 
-    def assert_nothing_left(self, s):
-        s.wait_until(lambda: not s.programs_running(*PROGRAMS), timeout=5,
-                     what="no Orvanel process left")
-
     def end_on_a_key_in_silence(self, s, host, rec, timeout=2):
         """A key ends the host within `timeout` s; the music stops with it and
         no process is left."""
@@ -99,7 +91,7 @@ class HostTest(unittest.TestCase):
         self.assertEqual(host.wait(timeout), 0)
         time.sleep(1.0)
         self.assertLess(rec.rms(pressed + 0.35, pressed + 1.0), SILENT, "silent after the end")
-        self.assert_nothing_left(s)
+        s.wait_nothing_left()
 
     # -- command line --------------------------------------------------------
     def test_run_switches_hide_the_cursor_and_an_empty_line_leaves_it(self):
@@ -116,7 +108,7 @@ class HostTest(unittest.TestCase):
                 time.sleep(0.5)
                 s.key("space")
                 self.assertEqual(host.wait(5), 0)
-                self.assert_nothing_left(s)
+                s.wait_nothing_left()
                 calls = cursor_calls(log)
                 # The renderer hides the cursor once; the host hides it for /s only,
                 # and gives it back at the end.
@@ -203,7 +195,7 @@ class HostTest(unittest.TestCase):
             self.assertLess(rec.rms(ended + 0.35, ended + 1.0), SILENT)
             self.assertFalse(s.window_exists(TITLE))
             self.assertLess(ended - start, 10)
-            self.assert_nothing_left(s)
+            s.wait_nothing_left()
 
     def test_a_close_request_stops_the_music_and_ends_the_host(self):
         with SoundServer() as pulse, self.music_session(pulse) as s, pulse.record() as rec:
@@ -223,7 +215,7 @@ class HostTest(unittest.TestCase):
             self.assertLess(rec.rms(closed + 0.5, closed + 1.0), SILENT)
             # The renderer is the user's to end; then nothing is left.
             s.key("space")
-            self.assert_nothing_left(s)
+            s.wait_nothing_left()
 
 
 if __name__ == "__main__":

@@ -10,7 +10,6 @@ are stored as they are.
 
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -24,7 +23,7 @@ sys.path.insert(0, os.path.join(harness.ROOT, "tests", "host", "settings"))
 import test_dialog  # noqa: E402  (the dialog's own test knows where its controls lie)
 import test_preview
 from harness import windows_path
-from sound import SoundServer, write_tone
+from sound import SoundServer, write_mp3, write_tone
 from test_host import TITLE, heard_lately
 
 FOLDER = "Orvanel テスト"          # Japanese and a blank
@@ -65,10 +64,8 @@ class PathsTest(unittest.TestCase):
         write_tone(cls.wav, [(660, 1.0)])
         cls.plain_wav = os.path.join(plain, "loop tone.wav")
         shutil.copy(cls.wav, cls.plain_wav)
-        tones = os.path.join(cls.root, "tones.wav")
-        write_tone(tones, [(440, 1.0), (880, 1.0)])
         cls.mp3 = os.path.join(music, "二つの音.mp3")
-        subprocess.run(["lame", "--quiet", "-b", "128", tones, cls.mp3], check=True, timeout=60)
+        write_mp3(cls.mp3, [(440, 1.0), (880, 1.0)])
 
     @classmethod
     def tearDownClass(cls):
@@ -76,7 +73,6 @@ class PathsTest(unittest.TestCase):
 
     # Started, ended and looked at as the host's own tests do.
     start_host = test_host.HostTest.start_host
-    assert_nothing_left = test_host.HostTest.assert_nothing_left
     end_on_a_key_in_silence = test_host.HostTest.end_on_a_key_in_silence
     pane = test_preview.PreviewTest.pane
     assert_filled_child = test_preview.PreviewTest.assert_filled_child
@@ -114,7 +110,7 @@ class PathsTest(unittest.TestCase):
             time.sleep(0.5)
             s.key("space")
             self.assertEqual(host.wait(5), 0)
-            self.assert_nothing_left(s)
+            s.wait_nothing_left()
 
     def test_the_preview_fills_its_pane_from_the_folder(self):
         with harness.Session(640, 480) as s:

@@ -74,7 +74,7 @@ class PreviewTest(unittest.TestCase):
         """Processes of the system in the session's prefix, except the pane
         programs (whose command lines name Orvanel.scr too)."""
         skip = {p.pid for p in own}
-        return [pid for pid in s.programs_running("orvanel.scr", "orvanel.dll")
+        return [pid for pid in s.programs_running(*harness.PROGRAMS)
                 if pid not in skip]
 
     def assert_filled_child(self, report, what):

@@ -18,7 +18,7 @@ import time
 import unittest
 
 from harness import Proc, Session, windows_path
-from sound import HEARD, SILENT, SoundServer, write_tone
+from sound import HEARD, SILENT, SoundServer, write_mp3, write_tone
 
 WINDOW = 0.05    # seconds per window when looking for the ends of a sound
 SHORTEST_PLAY = 0.25  # seconds: a shorter sound alone is a click, not a play of a file
@@ -111,10 +111,8 @@ class MusicTest(unittest.TestCase):
         os.makedirs(cls.folder)
         # About 2 s: one second at 440 Hz, then one at 880 Hz, so a restart can
         # be told from a play that goes on where it was.
-        tones = os.path.join(cls.folder, "two tones.wav")
-        write_tone(tones, [(440, 1.0), (880, 1.0)])
         cls.mp3 = os.path.join(cls.folder, "two tones.mp3")
-        subprocess.run(["lame", "--quiet", "-b", "128", tones, cls.mp3], check=True, timeout=60)
+        write_mp3(cls.mp3, [(440, 1.0), (880, 1.0)])
         cls.wav = os.path.join(cls.folder, "loop tone.wav")
         write_tone(cls.wav, [(660, 1.0)])
         cls.junk = os.path.join(cls.folder, "not music.mp3")

@@ -22,7 +22,6 @@ from test_host import install, write_settings
 
 TITLE = names.DIALOG
 MESSAGE_TITLE = "Orvanel"  # the program's title, the caption of its message boxes
-PROGRAMS = ("orvanel.scr", "orvanel.dll")
 ARTIFACTS = os.path.join(harness.ROOT, "build", "e2e-artifacts")
 
 # The layout in twips (left, top), as the form places it.
@@ -215,8 +214,7 @@ class DialogTest(unittest.TestCase):
     def assert_closed(self, s, host):
         self.assertEqual(host.wait(20), 0)
         self.assertFalse(s.window_exists(TITLE))
-        s.wait_until(lambda: not s.programs_running(*PROGRAMS), timeout=5,
-                     what="no Orvanel process left")
+        s.wait_nothing_left()
 
     # -- opening ----------------------------------------------------------------
     def test_opens_centred_at_one_third_and_readable(self):
@@ -428,8 +426,7 @@ class DialogTest(unittest.TestCase):
             time.sleep(0.5)
             s.key("space")
             self.assertEqual(run.wait(10), 0)
-            s.wait_until(lambda: not s.programs_running(*PROGRAMS), timeout=5,
-                         what="no Orvanel process left")
+            s.wait_nothing_left()
 
 
 if __name__ == "__main__":
