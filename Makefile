@@ -19,10 +19,9 @@ dist: windows
 	mkdir -p dist
 	cp build/windows/dist/* dist/
 
-# dist/Orvanel-<version>-win64.zip and dist/Orvanel-<version>-setup.exe.
-release: windows
-	cmake --build --preset windows --target release
-	mkdir -p dist
+# dist/Orvanel-<version>-win64.zip and dist/Orvanel-<version>-setup.exe, which
+# the windows build makes with everything else.
+release: dist
 	cp build/windows/release/* dist/
 
 test:
