@@ -235,18 +235,17 @@ TEST_F(CommandTest, PropertiesAndTheirSideEffects) {
         Log expected;
         std::vector<std::string> changed;
     };
-    std::uint8_t visible = 99;
-    std::int32_t colour = 99;
+    // A getter's value is checked inside its row.
     const Case cases[] = {
         // Visible switches the background, not the control's visibility.
         {"Visible 0", [&] { button.SetVisible(0); }, {"back 0"}, {"Visible"}},
-        {"Visible get transparent", [&] { visible = button.GetVisible(); }, {}, {}},
+        {"Visible get transparent", [&] { EXPECT_EQ(button.GetVisible(), 0); }, {}, {}},
         {"Visible 7",
          [&] { button.SetVisible(7); },
          {"back 1", "caption enabled", "paint Normal"},
          {"Visible"}},
         {"Visible get opaque",
-         [&] { visible = button.GetVisible(); },
+         [&] { EXPECT_EQ(button.GetVisible(), 255); },
          {"caption enabled", "paint Normal"},
          {}},
         {"FontColour",
@@ -263,7 +262,7 @@ TEST_F(CommandTest, PropertiesAndTheirSideEffects) {
          {"caption enabled", "paint Normal"},
          {}},
         {"FontColour get",
-         [&] { colour = button.GetFontColour(); },
+         [&] { EXPECT_EQ(button.GetFontColour(), static_cast<std::int32_t>(0x80000012u)); },
          {"caption enabled", "paint Normal"},
          {}},
         {"Enabled 5",
@@ -288,20 +287,12 @@ TEST_F(CommandTest, PropertiesAndTheirSideEffects) {
          {"Font"}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         platform.log.clear();
         platform.changed.clear();
         c.act();
-        EXPECT_EQ(platform.log, c.expected) << c.what;
-        EXPECT_EQ(platform.changed, c.changed) << c.what;
-        if (std::string(c.what) == "Visible get transparent") {
-            EXPECT_EQ(visible, 0);
-        }
-        if (std::string(c.what) == "Visible get opaque") {
-            EXPECT_EQ(visible, 255);
-        }
-        if (std::string(c.what) == "FontColour get") {
-            EXPECT_EQ(colour, static_cast<std::int32_t>(0x80000012u));
-        }
+        EXPECT_EQ(platform.log, c.expected);
+        EXPECT_EQ(platform.changed, c.changed);
     }
     EXPECT_EQ(button.EnabledFlag(), kFalse16);
     EXPECT_EQ(button.GetCaption(), "\xE8\xA8\xAD\xE5\xAE\x9A");
