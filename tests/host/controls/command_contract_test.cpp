@@ -19,7 +19,6 @@
 #include "Command_win32.h"
 #include "handles_win32.h"
 #include "twips.h"
-#include "wide_win32.h"
 #include "test_form_win32.h"
 
 namespace {
@@ -281,34 +280,13 @@ TEST_F(CommandContract, FreshInstanceStartsDisabledUntilEnabledIsRead) {
     EXPECT_EQ(button->State().FirstRun(), 1);
 }
 
-namespace {
-
-std::vector<std::uint32_t> PicturePixels(const forms::Picture& p) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = p.Width();
-    info.bmiHeader.biHeight = -p.Height();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(p.Width() * p.Height()));
-    orvanel::WindowDc screen(nullptr);
-    GetDIBits(screen.get(), p.Handle(), 0, static_cast<UINT>(p.Height()), pixels.data(), &info,
-              DIB_RGB_COLORS);
-    return pixels;
-}
-
-} // namespace
+namespace {} // namespace
 
 // The program's own resources hold the six skins by their ids: each the same
 // picture as the generator's file of its name, loaded once for all buttons.
 TEST(CommandSkinSet, FromResourcesByIdAsTheGeneratorDrewThem) {
     const auto fromResources = CommandSkins::FromResources();
-    std::wstring folder = L"Z:" + forms::WidenUtf8(ORVANEL_PICTURE_DIR);
-    for (wchar_t& c : folder) {
-        c = c == L'/' ? L'\\' : c;
-    }
-    const auto fromFiles = CommandSkins::FromFolder(folder);
+    const auto fromFiles = CommandSkins::FromFolder(ORVANEL_PICTURE_DIR);
     for (int i = 0; i < kCommandSkinCount; ++i) {
         const auto skin = static_cast<CommandSkin>(i);
         const forms::PicturePtr& mine = fromResources->Get(skin);

@@ -98,17 +98,7 @@ Sprite ReadBack(const forms::PicturePtr& picture) {
     }
     s.width = picture->Width();
     s.height = picture->Height();
-    s.pixels.resize(static_cast<std::size_t>(s.width) * s.height);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = s.width;
-    info.bmiHeader.biHeight = -s.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, picture->Handle(), 0, s.height, s.pixels.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
+    s.pixels = PicturePixels(*picture);
     for (auto& p : s.pixels) {
         p &= kRgb;
     }
