@@ -38,7 +38,7 @@ def still_path():
 
 
 def read_report(path):
-    with open(path, encoding="latin-1") as f:
+    with open(path, encoding="utf-8") as f:
         return dict(line.strip().split("=", 1) for line in f if "=" in line)
 
 

@@ -39,7 +39,9 @@
 
 #include "Orvanel_B_preview_win32.h"
 #include "app.h"
+#include "handles_win32.h"
 #include "names.h"
+#include "utf8_win32.h"
 
 namespace {
 
@@ -90,10 +92,6 @@ std::string Rect(const RECT& r) {
 std::string Decimal(HWND hwnd) {
     // As the panel writes it: the window's 32 bits in decimal.
     return std::to_string(static_cast<long>(reinterpret_cast<std::intptr_t>(hwnd)));
-}
-
-std::string Narrow(const std::wstring& text) {
-    return std::string(text.begin(), text.end()); // ASCII only here
 }
 
 std::wstring Expand(std::wstring args, HWND pane, HWND gone) {
@@ -147,7 +145,7 @@ int Start(HWND pane, const std::wstring& scr, const std::wstring& args, const st
     DestroyWindow(gone);
 
     std::wstring cmdline = L"\"" + scr + L"\" " + Expand(args, pane, gone);
-    Say("cmdline", Narrow(cmdline));
+    Say("cmdline", Utf8(cmdline.c_str())); // the program's path may hold any character
     STARTUPINFOW si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
@@ -292,9 +290,8 @@ int wmain(int argc, wchar_t** argv) {
     GetWindowRect(pane, &r);
     Say("pane", Decimal(pane));
     Say("pane_rect", Rect(r));
-    HDC screen = GetDC(nullptr);
-    Say("dpi", std::to_string(GetDeviceCaps(screen, LOGPIXELSX)));
-    ReleaseDC(nullptr, screen);
+    orvanel::WindowDc screen(nullptr);
+    Say("dpi", std::to_string(GetDeviceCaps(screen.get(), LOGPIXELSX)));
 
     if (verb == L"start") {
         return Start(pane, argv[i + 1], argv[i + 2], then);
