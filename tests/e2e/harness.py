@@ -183,6 +183,13 @@ class Proc:
         except subprocess.TimeoutExpired:
             return None
 
+    def kill(self, timeout=10):
+        """Ends the program and its process group at once; its exit code, or
+        None if it is still there after `timeout` seconds."""
+        with contextlib.suppress(ProcessLookupError, PermissionError):
+            os.killpg(self.pid, signal.SIGKILL)
+        return self.wait(timeout)
+
     def wait_gone(self, timeout):
         """Seconds until the process ended (measured here), or None."""
         start = time.monotonic()
@@ -234,9 +241,7 @@ class Session:
     def close(self):
         for p in self.procs:
             if p.running():
-                with contextlib.suppress(ProcessLookupError, PermissionError):
-                    os.killpg(p.pid, signal.SIGKILL)
-                p.wait(5)
+                p.kill(5)
         self.wineserver_kill()
         self.stack.close()
         if self.tmp:

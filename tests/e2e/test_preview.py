@@ -108,8 +108,7 @@ class PreviewTest(unittest.TestCase):
                 self.assertTrue(self.others_running(s, p), "%s: the preview runs on" % what)
                 print("%s: in place %s ms after the start, %s polls" %
                       (what, report["adopted_ms"], report["polls"]))
-                os.killpg(p.pid, signal.SIGKILL)
-                p.wait(10)
+                p.kill()
 
     def test_the_preview_becomes_a_child_that_fills_the_pane(self):
         self.check_child_of_the_pane(96)
@@ -176,18 +175,15 @@ class PreviewTest(unittest.TestCase):
                 s.wait_window(title)
                 p, report = self.preview(s, "/p %h")
                 self.assert_ended_without_window(report, "/p beside %s" % title)
-                os.killpg(holder.pid, signal.SIGKILL)
-                holder.wait(10)
-                os.killpg(p.pid, signal.SIGKILL)
-                p.wait(10)
+                holder.kill()
+                p.kill()
 
     def test_without_a_pane_the_process_ends_at_once(self):
         with harness.Session(640, 480) as s:
             for args in ("/p", "/p 0", "/p abc", "/p 99999999999", "/p %g"):
                 p, report = self.preview(s, args)
                 self.assert_ended_without_window(report, "%r" % args)
-                os.killpg(p.pid, signal.SIGKILL)
-                p.wait(10)
+                p.kill()
 
     # -- the end of the preview ---------------------------------------------
     def test_destroying_the_pane_or_closing_the_preview_ends_it(self):
