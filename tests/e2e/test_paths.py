@@ -83,7 +83,7 @@ class PathsTest(unittest.TestCase):
         host, d = test_dialog.DialogTest.open_dialog(self, s, folder)
         d.press_row(2)
         d.press_button(test_dialog.FILE_BUTTON, in_panel=True)
-        s.wait_until(lambda: any(c == "#32770" for c, _ in d.owned()), timeout=15,
+        s.wait_until(d.file_dialog_shown, timeout=15,
                      what="file dialog")
         time.sleep(1.0)
         d.name_file(path)

@@ -121,6 +121,10 @@ class Dialog:
         return [(f[0], f[5] if len(f) > 5 else "") for f in
                 (line.split("\t") for line in out.splitlines()) if len(f) > 4 and f[3] == "1"]
 
+    def file_dialog_shown(self):
+        """Whether a dialog box (the open-file dialog) the dialog owns is there."""
+        return any(c == "#32770" for c, _ in self.owned())
+
     # -- what the screen shows ------------------------------------------------
     def marked_rows(self, img=None):
         """The rows whose box shows the selected (blue) glyph."""
@@ -176,7 +180,7 @@ class Dialog:
         self.press_button(FILE_BUTTON, in_panel=True)
         deadline = time.monotonic() + 4
         while time.monotonic() < deadline:
-            if any(c == "#32770" for c, _ in self.owned()):
+            if self.file_dialog_shown():
                 self.s.key("Escape")
                 self.s.wait_until(lambda: not self.owned(), timeout=10, what="file dialog closed")
                 return True
@@ -346,7 +350,7 @@ class DialogTest(unittest.TestCase):
             self.assertFalse(d.file_line_shown())
             d.press_row(2)
             d.press_button(FILE_BUTTON, in_panel=True)
-            s.wait_until(lambda: any(c == "#32770" for c, _ in d.owned()), timeout=15,
+            s.wait_until(d.file_dialog_shown, timeout=15,
                          what="file dialog")
             self.assertIn(("#32770", "ﾌｧｲﾙを開く"), d.owned())
             time.sleep(1.0)
@@ -406,8 +410,7 @@ class DialogTest(unittest.TestCase):
             self.assertTrue(host.running())
             self.assertTrue(s.window_exists(TITLE))
             self.assertEqual(d.marked_rows(), [0], "what was chosen is still there")
-            os.killpg(holder.pid, 9)
-            holder.wait(10)
+            holder.kill()
             self.assertEqual(read_bytes(ini_path(folder)), before)
             d.press_button(CANCEL)
             self.assert_closed(s, host)
