@@ -2,180 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <vector>
-
-#include "Kelbrin.h"
 
 namespace pictures {
 
 namespace {
-
-// Column-major 4 x 4, as GL keeps its matrices.
-struct Matrix {
-    std::array<double, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    double& operator()(int row, int col) { return m[static_cast<std::size_t>(col * 4 + row)]; }
-    double operator()(int row, int col) const { return m[static_cast<std::size_t>(col * 4 + row)]; }
-};
-
-Matrix operator*(const Matrix& a, const Matrix& b) {
-    Matrix c;
-    for (int row = 0; row < 4; ++row) {
-        for (int col = 0; col < 4; ++col) {
-            double sum = 0;
-            for (int k = 0; k < 4; ++k) {
-                sum += a(row, k) * b(k, col);
-            }
-            c(row, col) = sum;
-        }
-    }
-    return c;
-}
-
-constexpr double kPi = 3.14159265358979323846;
-
-// The GL fixed-function transform, as far as the renderer's frame uses it;
-// every window-system call is answered like an idle system would.
-class ScenePlatform final : public Kelbrin::RendererPlatform {
-  public:
-    std::uint32_t now = 0;
-    SceneFrame frame;
-
-    int GetSystemMetrics(int) override { return 0; }
-    Kelbrin::Handle GetModuleHandle() override { return nullptr; }
-    Kelbrin::Handle LoadCursor(int) override { return nullptr; }
-    bool RegisterClass(const Kelbrin::WindowClassRecord&) override { return false; }
-    std::int32_t ChangeDisplaySettings(const Kelbrin::DisplayModeRequest*, std::uint32_t) override {
-        return Kelbrin::kDispChangeFailed;
-    }
-    int ShowCursor(bool) override { return 0; }
-    Kelbrin::Handle CreateWindowEx(const Kelbrin::WindowRequest&) override { return nullptr; }
-    Kelbrin::Handle GetDC(Kelbrin::Handle) override { return nullptr; }
-    int ChoosePixelFormat(Kelbrin::Handle, const Kelbrin::PixelFormatRequest&) override {
-        return 0;
-    }
-    bool SetPixelFormat(Kelbrin::Handle, int, const Kelbrin::PixelFormatRequest&) override {
-        return false;
-    }
-    Kelbrin::Handle CreateContext(Kelbrin::Handle) override { return nullptr; }
-    bool MakeCurrent(Kelbrin::Handle, Kelbrin::Handle) override { return false; }
-    void SetTimer(Kelbrin::Handle, std::uintptr_t, std::uint32_t) override {}
-    void ShowWindow(Kelbrin::Handle, int) override {}
-    void SetForegroundWindow(Kelbrin::Handle) override {}
-    void SetFocus(Kelbrin::Handle) override {}
-    bool GetCursorPos(Kelbrin::Point&) override { return false; }
-    bool PeekMessage(Kelbrin::Message&) override { return false; }
-    void TranslateMessage(const Kelbrin::Message&) override {}
-    void DispatchMessage(const Kelbrin::Message&) override {}
-    std::intptr_t DefWindowProc(Kelbrin::Handle, std::uint32_t, std::uintptr_t,
-                                std::intptr_t) override {
-        return 0;
-    }
-    void PostQuitMessage(int) override {}
-    std::uint32_t GetTickCount() override { return now; }
-    std::unique_ptr<Kelbrin::ScreenBitmap> CaptureScreen(int, int) override { return nullptr; }
-    std::uint32_t CreateTexture(std::uint16_t, std::uint16_t, const std::uint8_t*) override {
-        return 0;
-    }
-
-    void ClearColor(float, float, float, float) override {}
-    void ShadeModel(std::uint32_t) override {}
-    void ClearDepth(double) override {}
-    void Enable(std::uint32_t) override {}
-    void DepthFunc(std::uint32_t) override {}
-    void BlendFunc(std::uint32_t, std::uint32_t) override {}
-    void Hint(std::uint32_t, std::uint32_t) override {}
-    void Viewport(int x, int y, int width, int height) override {
-        viewport_ = {x, y, width, height};
-    }
-    void MatrixMode(std::uint32_t mode) override {
-        projectionMode_ = mode == Kelbrin::kGlProjection;
-    }
-    void LoadIdentity() override { Current() = Matrix(); }
-    void Perspective(double fovY, double aspect, double zNear, double zFar) override {
-        const double f = 1.0 / std::tan(fovY * kPi / 360.0);
-        Matrix p;
-        p(0, 0) = f / aspect;
-        p(1, 1) = f;
-        p(2, 2) = (zFar + zNear) / (zNear - zFar);
-        p(2, 3) = 2 * zFar * zNear / (zNear - zFar);
-        p(3, 2) = -1;
-        p(3, 3) = 0;
-        Current() = Current() * p;
-    }
-    void Clear(std::uint32_t) override {}
-    void PushMatrix() override { stack_.push_back(Current()); }
-    void PopMatrix() override {
-        if (!stack_.empty()) {
-            Current() = stack_.back();
-            stack_.pop_back();
-        }
-    }
-    void Translatef(float x, float y, float z) override {
-        Matrix t;
-        t(0, 3) = x;
-        t(1, 3) = y;
-        t(2, 3) = z;
-        Current() = Current() * t;
-    }
-    void Rotatef(float angle, float x, float y, float z) override {
-        const double length = std::sqrt(double(x) * x + double(y) * y + double(z) * z);
-        if (length == 0) {
-            return;
-        }
-        const double ux = x / length, uy = y / length, uz = z / length;
-        const double c = std::cos(angle * kPi / 180.0);
-        const double s = std::sin(angle * kPi / 180.0);
-        Matrix r;
-        r(0, 0) = ux * ux * (1 - c) + c;
-        r(0, 1) = ux * uy * (1 - c) - uz * s;
-        r(0, 2) = ux * uz * (1 - c) + uy * s;
-        r(1, 0) = uy * ux * (1 - c) + uz * s;
-        r(1, 1) = uy * uy * (1 - c) + c;
-        r(1, 2) = uy * uz * (1 - c) - ux * s;
-        r(2, 0) = ux * uz * (1 - c) - uy * s;
-        r(2, 1) = uy * uz * (1 - c) + ux * s;
-        r(2, 2) = uz * uz * (1 - c) + c;
-        Current() = Current() * r;
-    }
-    void BindTexture(std::uint32_t, std::uint32_t) override {}
-    void Color3f(float, float, float) override {}
-    void Begin(std::uint32_t) override { frame.cornerCount = 0; }
-    void End() override {}
-    void TexCoord2f(float s, float t) override {
-        s_ = s;
-        t_ = t;
-    }
-    void Vertex2f(float x, float y) override {
-        if (frame.cornerCount >= 4) {
-            return;
-        }
-        const Matrix clipFromObject = projection_ * modelView_;
-        double clip[4];
-        for (int row = 0; row < 4; ++row) {
-            clip[row] =
-                clipFromObject(row, 0) * x + clipFromObject(row, 1) * y + clipFromObject(row, 3);
-        }
-        // Viewport transform; the view's rows run downwards here.
-        ProjectedCorner& corner = frame.corners[static_cast<std::size_t>(frame.cornerCount++)];
-        corner.s = s_;
-        corner.t = t_;
-        corner.x = viewport_[0] + (clip[0] / clip[3] + 1) / 2 * viewport_[2];
-        corner.y = viewport_[3] - (viewport_[1] + (clip[1] / clip[3] + 1) / 2 * viewport_[3]);
-    }
-    void SwapBuffers(Kelbrin::Handle) override {}
-
-  private:
-    Matrix& Current() { return projectionMode_ ? projection_ : modelView_; }
-
-    bool projectionMode_ = false;
-    Matrix projection_;
-    Matrix modelView_;
-    std::vector<Matrix> stack_;
-    std::array<int, 4> viewport_{0, 0, 1, 1};
-    float s_ = 0;
-    float t_ = 0;
-};
 
 // Solves the 8 x 8 system of the projective map that takes the unit square's
 // (s, t) to the view's (x, y), and inverts it: view point -> (s, t).
@@ -317,36 +148,32 @@ class MipTexture {
 SceneFrame RecordScene(double aspectRatio, int width, int height, std::uint32_t momentMs) {
     constexpr std::uint32_t kFrameMs = 16;
     constexpr std::uint32_t kTickMs = 1000;
-    ScenePlatform platform;
-    Kelbrin::ResetState();
-    Kelbrin::UsePlatform(platform);
-    Kelbrin::AspectRatio = static_cast<float>(aspectRatio);
-    Kelbrin::ResizeView(width, height);
+    Kelbrin::Scene scene;
     std::uint32_t nextTick = kTickMs;
     for (std::uint32_t now = 0;; now += kFrameMs) {
         while (nextTick <= now) {
-            Kelbrin::OnTimerTick();
+            Kelbrin::OnTimerTick(scene);
             nextTick += kTickMs;
         }
-        platform.now = now;
-        Kelbrin::RenderFrame();
+        Kelbrin::StepScene(scene, now);
         if (now + kFrameMs > momentMs) {
             break;
         }
     }
-    SceneFrame frame = platform.frame;
-    frame.angleX = Kelbrin::AngleX;
-    frame.angleY = Kelbrin::AngleY;
-    frame.angleZ = Kelbrin::AngleZ;
-    frame.bobY = Kelbrin::BobY;
-    Kelbrin::ResetState();
+    SceneFrame frame;
+    frame.corners = Kelbrin::ProjectQuad(
+        Kelbrin::DrawView(scene, {0, 0, width, height}, static_cast<float>(aspectRatio), 0));
+    frame.angleX = scene.AngleX;
+    frame.angleY = scene.AngleY;
+    frame.angleZ = scene.AngleZ;
+    frame.bobY = scene.BobY;
     return frame;
 }
 
 Image RasteriseFrame(const SceneFrame& frame, const Image& texture, int width, int height) {
     Image image(width, height, Rgb(0, 0, 0));
     Homography toView;
-    if (frame.cornerCount != 4 || texture.Width() == 0 || !toView.FromCorners(frame.corners)) {
+    if (texture.Width() == 0 || !toView.FromCorners(frame.corners)) {
         return image;
     }
     const Homography toQuad = toView.Inverse();

@@ -1,33 +1,28 @@
-// Stills of the effect: the renderer's own scene code is run against a
-// recording platform up to a moment of the tumble, and the quad it draws is
-// rasterised here in software: perspective-correct, with trilinear texture
-// sampling and 4 x 4 samples a pixel, on black.
+// Stills of the effect: the renderer's own scene is stepped up to a moment of
+// the tumble, and the quad it shows in a view is rasterised here in software:
+// perspective-correct, with trilinear texture sampling and 4 x 4 samples a
+// pixel, on black.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "Scene.h"
 #include "image.h"
 
 namespace pictures {
 
-// One corner of the quad as the renderer drew it: texture coordinates (t = 0
+// One corner of the quad as the renderer shows it: texture coordinates (t = 0
 // at the picture's bottom) and the position in the view, pixels from the
 // view's top left.
-struct ProjectedCorner {
-    double s = 0;
-    double t = 0;
-    double x = 0;
-    double y = 0;
-};
+using ProjectedCorner = Kelbrin::ProjectedCorner;
 
 struct SceneFrame {
     std::array<ProjectedCorner, 4> corners;
-    int cornerCount = 0; // 4 when the frame drew its quad
     float angleX = 0, angleY = 0, angleZ = 0, bobY = 0;
 };
 
-// The renderer's frame `momentMs` after its start, on a screen of the given
+// The renderer's scene `momentMs` after its start, on a screen of the given
 // proportion, in a view of width x height pixels; frames come every 16 ms and
 // timer ticks every 1000 ms, as on a 60 Hz display.
 SceneFrame RecordScene(double aspectRatio, int width, int height, std::uint32_t momentMs);

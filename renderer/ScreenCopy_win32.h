@@ -35,10 +35,11 @@ class DibBitmap final : public ScreenBitmap {
     orvanel::DibSection dib_;
 };
 
-// Copies Width x Height pixels from the top left of `source`, 1:1.
-std::unique_ptr<DibBitmap> CopyFrom(HDC source, int width, int height);
+// Copies Width x Height pixels of `source` from (left, top), 1:1.
+std::unique_ptr<DibBitmap> CopyFrom(HDC source, int width, int height, int left = 0, int top = 0);
 
-// The whole picture of the primary screen, as the user sees it.
-std::unique_ptr<DibBitmap> CopyScreen(int width, int height);
+// Width x Height pixels of the screen as the user sees it, from (left, top) of
+// the virtual screen: by default the primary monitor's top left.
+std::unique_ptr<DibBitmap> CopyScreen(int width, int height, int left = 0, int top = 0);
 
 } // namespace Kelbrin

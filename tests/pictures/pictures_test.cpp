@@ -406,7 +406,6 @@ TEST(Scene, TheFirstFrameCoversAFourByThreeView) {
     // (half-height 7.5 against the view's 7.497 at 18.1 units), and covers
     // three quarters of a 16:9 screen's width and height.
     const SceneFrame flat = RecordScene(4.0 / 3.0, 1024, 768, 0);
-    ASSERT_EQ(flat.cornerCount, 4);
     const double expected[4][2] = {{0, 768}, {1024, 768}, {1024, 0}, {0, 0}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(flat.corners[i].x, expected[i][0], 1.0) << i;

@@ -9,27 +9,27 @@
 namespace {
 
 TEST(FrameAllocationTest, FramesStepsAndSpeedChangesAllocateNothing) {
-    kelbrin_test::FakePlatform fake;
-    fake.quiet = true;
-    Kelbrin::ResetState();
-    Kelbrin::UsePlatform(fake);
-    Kelbrin::AspectRatio = 4.0f / 3.0f;
-    Kelbrin::OnTimerTick();
+    kelbrin_test::FakePlatform platform;
+    Kelbrin::Renderer renderer(platform);
+    renderer.AspectRatio = 4.0f / 3.0f;
+    renderer.WindowProc(kelbrin_test::TimerEvent(1));
+    renderer.RenderFrame(); // the fake keeps note of its first frame
 
     const long before = AllocationCount();
     for (int frame = 0; frame < 2000; ++frame) {
-        fake.tick += 7;
+        platform.tick += 7;
         if (frame % 100 == 0) {
-            Kelbrin::OnTimerTick();
+            renderer.WindowProc(kelbrin_test::TimerEvent(1));
         }
-        Kelbrin::RenderFrame();
+        renderer.RenderFrame();
     }
     const long allocations = AllocationCount() - before;
 
     EXPECT_EQ(allocations, 0);
     // The run did step and change speeds, so those paths were counted too.
-    EXPECT_NE(Kelbrin::RandomState, 0u);
-    EXPECT_NE(Kelbrin::AngleX, 0.0f);
+    EXPECT_NE(renderer.scene.RandomState, 0u);
+    EXPECT_NE(renderer.scene.AngleX, 0.0f);
+    EXPECT_EQ(platform.frames, 2001);
 }
 
 } // namespace

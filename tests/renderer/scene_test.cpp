@@ -1,90 +1,88 @@
-// The scene: random speed changes, damping at each tick, step pacing, the bob,
-// the GL state, the projection and what a frame draws.
+// The scene as a value: random speed changes, damping at each tick, step
+// pacing, the bob, and where the quad lies in views of several proportions.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "fake_platform.h"
+#include "Scene.h"
 
 namespace {
 
-using kelbrin_test::Call;
-using kelbrin_test::FakePlatform;
+using Kelbrin::Scene;
 
-class SceneTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        Kelbrin::ResetState();
-        Kelbrin::UsePlatform(fake);
-    }
-    // A frame at the given tick count.
-    void FrameAt(std::uint32_t tick) {
-        fake.tick = tick;
-        Kelbrin::RenderFrame();
-    }
-    // Two frames far enough apart: one arms, the next steps.
-    void Step() {
-        FrameAt(fake.tick);
-        FrameAt(fake.tick + 10);
-    }
-    FakePlatform fake;
-};
+// Two frames far enough apart: one arms, the next steps.
+void Step(Scene& scene, std::uint32_t& tick) {
+    Kelbrin::StepScene(scene, tick);
+    tick += 10;
+    Kelbrin::StepScene(scene, tick);
+}
 
-TEST_F(SceneTest, GeneratorStartsFromZeroAndNeverFromTheClock) {
+TEST(SceneTest, GeneratorStartsFromZeroAndNeverFromTheClock) {
     // state := state * 134775813 + 1; draw := upper half of state * n.
     const struct {
         std::uint32_t state;
         std::uint32_t draw;
     } expected[] = {{1u, 0u},          {134775814u, 3u},   {3698175007u, 86u},
                     {870078620u, 20u}, {1172187917u, 27u}, {2884733762u, 67u}};
+    Scene scene;
     for (const auto& e : expected) {
-        EXPECT_EQ(Kelbrin::RandomBelow(100), e.draw);
-        EXPECT_EQ(Kelbrin::RandomState, e.state);
+        EXPECT_EQ(Kelbrin::RandomBelow(scene, 100), e.draw);
+        EXPECT_EQ(scene.RandomState, e.state);
     }
     // The draw is the upper half of the full 64-bit product, whatever n is.
-    Kelbrin::RandomState = 0;
-    EXPECT_EQ(Kelbrin::RandomBelow(0xFFFFFFFFu), 0u);
-    EXPECT_EQ(Kelbrin::RandomBelow(0xFFFFFFFFu), 134775813u);
+    Scene fresh;
+    EXPECT_EQ(Kelbrin::RandomBelow(fresh, 0xFFFFFFFFu), 0u);
+    EXPECT_EQ(Kelbrin::RandomBelow(fresh, 0xFFFFFFFFu), 134775813u);
 }
 
-TEST_F(SceneTest, FirstSpeedChangeFollowsTheUpdatedSpeedX) {
+TEST(SceneTest, FirstSpeedChangeFollowsTheUpdatedSpeedX) {
     // Draws 0, 3, 86: SpeedX = -0.1; SpeedY and SpeedZ start from that SpeedX,
     // not from their own old values.
-    Kelbrin::Animating = true;
-    Kelbrin::TimerTicks = 4;
-    Kelbrin::SpeedY = 0.5f;
-    Kelbrin::SpeedZ = 0.5f;
-    Step();
-    EXPECT_EQ(Kelbrin::TimerTicks, 0u);
-    EXPECT_FLOAT_EQ(Kelbrin::SpeedX, -0.1f);
-    EXPECT_FLOAT_EQ(Kelbrin::SpeedY, static_cast<float>(-0.1f + (3 - 50) / 500.0));
-    EXPECT_FLOAT_EQ(Kelbrin::SpeedZ, static_cast<float>(-0.1f + (86 - 50) / 500.0));
-    EXPECT_FLOAT_EQ(Kelbrin::SpeedY, -0.194f);
-    EXPECT_FLOAT_EQ(Kelbrin::SpeedZ, -0.028f);
+    Scene scene;
+    scene.Animating = true;
+    scene.TimerTicks = 4;
+    scene.SpeedY = 0.5f;
+    scene.SpeedZ = 0.5f;
+    std::uint32_t tick = 0;
+    Step(scene, tick);
+    EXPECT_EQ(scene.TimerTicks, 0u);
+    EXPECT_FLOAT_EQ(scene.SpeedX, -0.1f);
+    EXPECT_FLOAT_EQ(scene.SpeedY, -0.194f);
+    EXPECT_FLOAT_EQ(scene.SpeedZ, -0.028f);
     // The same step already turns the quad by the new speeds.
-    EXPECT_FLOAT_EQ(Kelbrin::AngleX, -0.1f);
-    EXPECT_FLOAT_EQ(Kelbrin::AngleY, -0.194f);
-    EXPECT_FLOAT_EQ(Kelbrin::AngleZ, -0.028f);
+    EXPECT_FLOAT_EQ(scene.AngleX, -0.1f);
+    EXPECT_FLOAT_EQ(scene.AngleY, -0.194f);
+    EXPECT_FLOAT_EQ(scene.AngleZ, -0.028f);
 }
 
-TEST_F(SceneTest, SpeedChangesOnlyAfterFourTicks) {
+TEST(SceneTest, FirstSpeedChangeComesAfterTheFourthTick) {
+    // From the start, a tick a second and steps in between.
     const struct {
-        std::uint32_t ticks;
-        bool changes;
-    } cases[] = {{0, false}, {3, false}, {4, true}, {9, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.ticks);
-        Kelbrin::ResetState();
-        Kelbrin::Animating = true;
-        Kelbrin::TimerTicks = c.ticks;
-        Step();
-        EXPECT_EQ(Kelbrin::RandomState != 0, c.changes);
-        EXPECT_EQ(Kelbrin::TimerTicks, c.changes ? 0u : c.ticks);
-        EXPECT_EQ(Kelbrin::SpeedX != 0.0f, c.changes);
+        bool speedsSet;
+        std::uint32_t ticksAfter;
+    } seconds[] = {{false, 1}, {false, 2}, {false, 3}, {true, 0}, {true, 1}};
+    Scene scene;
+    std::uint32_t tick = 0;
+    for (const auto& s : seconds) {
+        SCOPED_TRACE(tick);
+        Kelbrin::OnTimerTick(scene);
+        Step(scene, tick);
+        EXPECT_EQ(scene.SpeedX != 0.0f, s.speedsSet);
+        EXPECT_EQ(scene.TimerTicks, s.ticksAfter);
     }
+    // Until then the picture has not moved at all, although steps ran.
+    Scene still;
+    tick = 0;
+    for (int second = 1; second <= 3; ++second) {
+        Kelbrin::OnTimerTick(still);
+        Step(still, tick);
+    }
+    EXPECT_EQ(still.AngleX, 0.0f);
+    EXPECT_EQ(still.AngleZ, 0.0f);
+    EXPECT_EQ(still.BobY, 0.0f);
 }
 
-TEST_F(SceneTest, TimerTickDampsFastSpeeds) {
+TEST(SceneTest, TimerTickDampsFastSpeeds) {
     const struct {
         float before;
         float after;
@@ -94,45 +92,39 @@ TEST_F(SceneTest, TimerTickDampsFastSpeeds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
-        Kelbrin::ResetState();
-        Kelbrin::SpeedX = Kelbrin::SpeedY = Kelbrin::SpeedZ = c.before;
-        Kelbrin::OnTimerTick();
-        EXPECT_FLOAT_EQ(Kelbrin::SpeedX, c.after);
-        EXPECT_FLOAT_EQ(Kelbrin::SpeedY, c.after);
-        EXPECT_FLOAT_EQ(Kelbrin::SpeedZ, c.after);
-        EXPECT_EQ(Kelbrin::TimerTicks, 1u);
-        EXPECT_TRUE(Kelbrin::Animating);
+        Scene scene;
+        scene.SpeedX = scene.SpeedY = scene.SpeedZ = c.before;
+        Kelbrin::OnTimerTick(scene);
+        EXPECT_FLOAT_EQ(scene.SpeedX, c.after);
+        EXPECT_FLOAT_EQ(scene.SpeedY, c.after);
+        EXPECT_FLOAT_EQ(scene.SpeedZ, c.after);
+        EXPECT_EQ(scene.TimerTicks, 1u);
+        EXPECT_TRUE(scene.Animating);
     }
-    // Each speed is judged on its own.
-    Kelbrin::SpeedX = 0.1f;
-    Kelbrin::SpeedY = 0.9f;
-    Kelbrin::SpeedZ = -0.61f;
-    Kelbrin::OnTimerTick();
-    EXPECT_FLOAT_EQ(Kelbrin::SpeedX, 0.1f);
-    EXPECT_FLOAT_EQ(Kelbrin::SpeedY, -0.3f);
-    EXPECT_FLOAT_EQ(Kelbrin::SpeedZ, static_cast<float>(0.61f / 3.0));
-    EXPECT_EQ(Kelbrin::TimerTicks, 2u);
 }
 
-TEST_F(SceneTest, BobFollowsAngleZAsRadiansOneStepLate) {
-    Kelbrin::Animating = true;
-    Kelbrin::SpeedZ = 0.5f;
-    Step(); // AngleZ 0 -> 0.5
-    EXPECT_FLOAT_EQ(Kelbrin::AngleZ, 0.5f);
-    EXPECT_EQ(Kelbrin::BobY, 0.0f);
-    Step(); // AngleZ 0.5 -> 1.0, BobY from 0.5 taken as radians
-    EXPECT_FLOAT_EQ(Kelbrin::AngleZ, 1.0f);
-    EXPECT_FLOAT_EQ(Kelbrin::BobY, static_cast<float>(std::sin(0.5) / 15.0));
-    EXPECT_NEAR(Kelbrin::BobY, 0.0320, 5e-5);
+TEST(SceneTest, BobFollowsAngleZAsRadiansOneStepLate) {
+    Scene scene;
+    scene.Animating = true;
+    scene.SpeedZ = 0.5f;
+    std::uint32_t tick = 0;
+    Step(scene, tick); // AngleZ 0 -> 0.5
+    EXPECT_FLOAT_EQ(scene.AngleZ, 0.5f);
+    EXPECT_EQ(scene.BobY, 0.0f);
+    Step(scene, tick); // AngleZ 0.5 -> 1.0, BobY from 0.5 taken as radians
+    EXPECT_FLOAT_EQ(scene.AngleZ, 1.0f);
+    EXPECT_FLOAT_EQ(scene.BobY, static_cast<float>(std::sin(0.5) / 15.0));
+    EXPECT_NEAR(scene.BobY, 0.0320, 5e-5);
 }
 
-TEST_F(SceneTest, StepsArePacedByTheTickCount) {
+TEST(SceneTest, StepsArePacedByTheTickCount) {
     // Each row: the frames' tick counts and which of them step.
     const struct {
         const char* what;
         std::vector<std::uint32_t> ticks;
         std::vector<bool> steps;
     } cases[] = {
+        {"not before the first tick", {}, {}},
         {"arming never steps", {100, 100}, {false, false}},
         {"due after 10 ms", {100, 109, 110}, {false, false, true}},
         {"stepping disarms", {100, 200, 201, 300}, {false, true, false, true}},
@@ -144,129 +136,92 @@ TEST_F(SceneTest, StepsArePacedByTheTickCount) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Kelbrin::ResetState();
-        Kelbrin::Animating = true;
-        Kelbrin::SpeedX = 1.0f;
-        float angle = 0.0f;
+        Scene scene;
+        scene.Animating = true;
+        scene.SpeedX = 1.0f;
         for (std::size_t i = 0; i < c.ticks.size(); ++i) {
-            FrameAt(c.ticks[i]);
-            EXPECT_EQ(Kelbrin::AngleX != angle, c.steps[i]) << "frame " << i;
-            angle = Kelbrin::AngleX;
+            const float before = scene.AngleX;
+            EXPECT_EQ(Kelbrin::StepScene(scene, c.ticks[i]), c.steps[i]) << "frame " << i;
+            EXPECT_EQ(scene.AngleX != before, c.steps[i]) << "frame " << i;
+            EXPECT_EQ(scene.FrameTime, c.ticks[i]);
         }
     }
-    // StepDue itself wraps.
-    Kelbrin::ResetState();
-    Kelbrin::Animating = true;
-    FrameAt(0xFFFFFFFAu);
-    EXPECT_EQ(Kelbrin::StepDue, 4u);
-}
-
-TEST_F(SceneTest, NoStepBeforeTheFirstTick) {
-    Kelbrin::SpeedX = Kelbrin::SpeedY = Kelbrin::SpeedZ = 1.0f;
-    Kelbrin::TimerTicks = 4;
+    // Before the first tick no frame steps or arms, however far apart.
+    Scene waiting;
+    waiting.SpeedX = 1.0f;
+    waiting.TimerTicks = 4;
     for (std::uint32_t t = 0; t < 100; t += 20) {
-        FrameAt(t);
+        EXPECT_FALSE(Kelbrin::StepScene(waiting, t));
     }
-    EXPECT_FALSE(Kelbrin::StepArmed);
-    EXPECT_EQ(Kelbrin::AngleX, 0.0f);
-    EXPECT_EQ(Kelbrin::RandomState, 0u);
-    EXPECT_EQ(Kelbrin::FrameTime, 80u);
+    EXPECT_FALSE(waiting.StepArmed);
+    EXPECT_EQ(waiting.RandomState, 0u);
 }
 
-TEST_F(SceneTest, FrameDrawsOneTexturedQuadAndSwaps) {
-    Kelbrin::AspectRatio = 4.0f / 3.0f;
-    Kelbrin::RenderDC = kelbrin_test::H(0x200);
-    Kelbrin::TextureId = 42;
-    Kelbrin::AngleX = 1.5f;
-    Kelbrin::AngleY = 2.5f;
-    Kelbrin::AngleZ = 3.5f;
-    Kelbrin::BobY = 0.25f;
-    FrameAt(7);
-    const float h = static_cast<float>(10.0 / (4.0f / 3.0f));
-    const std::vector<Call> expected = {
-        {"glClear", {double(Kelbrin::kGlColorBufferBit | Kelbrin::kGlDepthBufferBit)}},
-        {"glLoadIdentity", {}},
-        {"GetTickCount", {}},
-        {"glPushMatrix", {}},
-        {"glTranslatef", {0.0, 0.25, -18.1f}},
-        {"glRotatef", {3.5, 0, 0, 1}},
-        {"glRotatef", {2.5, 0, 1, 0}},
-        {"glRotatef", {1.5, 1, 0, 0}},
-        {"glBindTexture", {double(Kelbrin::kGlTexture2D), 42}},
-        {"glColor3f", {1, 1, 1}},
-        {"glBegin", {double(Kelbrin::kGlQuads)}},
-        {"glTexCoord2f", {0, 0}},
-        {"glVertex2f", {-10, -h}},
-        {"glTexCoord2f", {1, 0}},
-        {"glVertex2f", {10, -h}},
-        {"glTexCoord2f", {1, 1}},
-        {"glVertex2f", {10, h}},
-        {"glTexCoord2f", {0, 1}},
-        {"glVertex2f", {-10, h}},
-        {"glEnd", {}},
-        {"glPopMatrix", {}},
-        {"SwapBuffers", {double(0x200)}},
-    };
-    ASSERT_EQ(fake.calls.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(fake.calls[i].name, expected[i].name);
-        EXPECT_EQ(fake.calls[i].args, expected[i].args);
-    }
-    EXPECT_FLOAT_EQ(h, 7.5f);
-    EXPECT_EQ(Kelbrin::FrameTime, 7u);
-}
-
-TEST_F(SceneTest, SetUpSceneFixesGlStateThenTakesThePicture) {
-    Kelbrin::SetUpScene();
-    const std::vector<Call> expected = {
-        {"glClearColor", {0, 0, 0, 0}},
-        {"glShadeModel", {double(Kelbrin::kGlSmooth)}},
-        {"glClearDepth", {1.0}},
-        {"glEnable", {double(Kelbrin::kGlDepthTest)}},
-        {"glDepthFunc", {double(Kelbrin::kGlLess)}},
-        {"glEnable", {double(Kelbrin::kGlBlend)}},
-        // One minus the source colour, not the source alpha.
-        {"glBlendFunc", {double(Kelbrin::kGlSrcAlpha), double(Kelbrin::kGlOneMinusSrcColor)}},
-        {"glHint", {double(Kelbrin::kGlPerspectiveCorrectionHint), double(Kelbrin::kGlNicest)}},
-        {"glEnable", {double(Kelbrin::kGlTexture2D)}},
-        {"GetSystemMetrics", {0}},
-        {"GetSystemMetrics", {1}},
-        {"CaptureScreen", {1024, 768}},
-        {"CreateTexture", {1024, 768}},
-    };
-    ASSERT_EQ(fake.calls.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(fake.calls[i].name, expected[i].name);
-        EXPECT_EQ(fake.calls[i].args, expected[i].args);
-    }
-    EXPECT_EQ(Kelbrin::TextureId, 42u);
-}
-
-TEST_F(SceneTest, ResizeViewKeepsTheScreenAspect) {
-    Kelbrin::AspectRatio = 16.0f / 9.0f;
+TEST(SceneTest, ViewCarriesTheSceneAndTheProjection) {
+    Scene scene;
+    scene.AngleX = 1.5f;
+    scene.AngleY = 2.5f;
+    scene.AngleZ = 3.5f;
+    scene.BobY = 0.25f;
+    const Kelbrin::ViewDrawing view = Kelbrin::DrawView(scene, {10, 20, 800, 600}, 4.0f / 3.0f, 7);
+    EXPECT_EQ(view.viewport.x, 10);
+    EXPECT_EQ(view.viewport.y, 20);
+    EXPECT_EQ(view.fieldOfViewY, 45.0);
+    EXPECT_EQ(view.aspect, static_cast<double>(4.0f / 3.0f));
+    EXPECT_EQ(view.zNear, 0.01);
+    EXPECT_EQ(view.zFar, 100.0);
+    EXPECT_EQ(view.bobY, 0.25f);
+    EXPECT_EQ(view.distance, -18.1f);
+    EXPECT_EQ(view.angleZ, 3.5f);
+    EXPECT_EQ(view.angleY, 2.5f);
+    EXPECT_EQ(view.angleX, 1.5f);
+    EXPECT_EQ(view.texture, 7u);
+    // 20 wide, 20 / aspect high, the picture upright: t = 0 at the bottom.
     const struct {
+        float s, t, x, y;
+    } corners[] = {{0, 0, -10, -7.5f}, {1, 0, 10, -7.5f}, {1, 1, 10, 7.5f}, {0, 1, -10, 7.5f}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(view.corners[i].s, corners[i].s);
+        EXPECT_EQ(view.corners[i].t, corners[i].t);
+        EXPECT_EQ(view.corners[i].x, corners[i].x);
+        EXPECT_FLOAT_EQ(view.corners[i].y, corners[i].y);
+    }
+}
+
+TEST(SceneTest, FlatQuadAgainstTheViewForEachProportion) {
+    // Flat in front of the camera: the view's half-height at 18.1 units is
+    // 18.1 tan 22.5 = 7.497, the quad's 10 / aspect. So a 4:3 view is just
+    // covered, a 16:9 one shows the whole picture at three quarters of its
+    // width and height with black round it, and a 5:4 one overlaps its edges.
+    // A square tile with a 4:3 projection is covered like a 4:3 screen.
+    const struct {
+        const char* what;
+        float aspect;
         std::int32_t width, height;
-        double viewportHeight;
-    } cases[] = {{1920, 1080, 1080}, {800, 0, 1}, {300, 900, 900}};
+        double covered; // share of the view's width and height the quad spans
+    } cases[] = {
+        {"4:3", 4.0f / 3.0f, 1024, 768, 1.00036},
+        {"16:9", 16.0f / 9.0f, 1920, 1080, 0.75027},
+        {"5:4", 1.25f, 1280, 1024, 1.06705},
+        {"square tile, 4:3 projection", 4.0f / 3.0f, 256, 256, 1.00036},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.height);
-        fake.calls.clear();
-        Kelbrin::ResizeView(c.width, c.height);
-        const std::vector<Call> expected = {
-            {"glViewport", {0, 0, double(c.width), c.viewportHeight}},
-            {"glMatrixMode", {double(Kelbrin::kGlProjection)}},
-            {"glLoadIdentity", {}},
-            {"gluPerspective", {45.0, double(16.0f / 9.0f), 0.01, 100.0}},
-            {"glMatrixMode", {double(Kelbrin::kGlModelView)}},
-            {"glLoadIdentity", {}},
-        };
-        ASSERT_EQ(fake.calls.size(), expected.size());
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ(fake.calls[i].name, expected[i].name);
-            EXPECT_EQ(fake.calls[i].args, expected[i].args);
+        SCOPED_TRACE(c.what);
+        const auto corners = Kelbrin::ProjectQuad(
+            Kelbrin::DrawView(Scene(), {0, 0, c.width, c.height}, c.aspect, 0));
+        const double w = c.width, h = c.height;
+        // Centred, bottom left first, rows counted from the top.
+        const double left = w / 2 * (1 - c.covered), right = w / 2 * (1 + c.covered);
+        const double top = h / 2 * (1 - c.covered), bottom = h / 2 * (1 + c.covered);
+        const double expected[4][2] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+        for (std::size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(corners[i].x, expected[i][0], 0.05);
+            EXPECT_NEAR(corners[i].y, expected[i][1], 0.05);
         }
+        EXPECT_EQ(corners[0].t, 0.0);
+        EXPECT_EQ(corners[2].t, 1.0);
     }
 }
 

@@ -1,0 +1,135 @@
+// What the renderer asks of its window system and GL: one operation per step a
+// user could see or that can fail, never one per system call. The renderer
+// (Kelbrin.cpp) keeps every decision; Kelbrin_win32.cpp does the steps over
+// Win32, WGL, OpenGL 1.1 and GLU, and owns every struct and constant of theirs.
+// The unit tests answer the same operations with a fake.
+//
+// Sizes and places are in physical pixels of the screen.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Kelbrin_V103.h"
+#include "Scene.h"
+
+namespace Kelbrin {
+
+struct Point {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    std::int32_t Width() const { return right - left; }
+    std::int32_t Height() const { return bottom - top; }
+    bool operator==(const Rect& o) const {
+        return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+    }
+    bool operator!=(const Rect& o) const { return !(*this == o); }
+};
+
+struct Monitor {
+    Rect area;
+    bool primary = false;
+    std::string name; // the system's name for the monitor, the same for as long as it stays
+};
+
+struct ScreenLayout {
+    Rect primary;       // from (0, 0): the primary monitor
+    Rect virtualScreen; // every monitor's area together; the primary's alone on one monitor
+    std::vector<Monitor> monitors;
+};
+
+// What happened to the window, as the renderer tells messages apart.
+enum class WindowEventKind {
+    Other,          // everything the renderer leaves to the default processing
+    Size,           // the client area's new size
+    Timer,          // a timer of the window went off
+    KeyDown,        // an ordinary key (not a system key)
+    LeftButtonDown, // the left mouse button
+    MouseMove,
+    DisplayChange, // the monitors or their modes changed
+    Destroyed,     // the window is going away
+};
+
+struct WindowEvent {
+    WindowEventKind kind = WindowEventKind::Other;
+    std::uintptr_t timer = 0; // Timer: which one
+    std::int32_t width = 0;   // Size: the client area, 0 to 65535 each
+    std::int32_t height = 0;
+};
+
+// The window's events, delivered as they come, also from inside a call such
+// as showing the window. True when handled; false asks for the system's
+// default processing.
+class WindowEvents {
+  public:
+    virtual bool OnWindowEvent(const WindowEvent& event) = 0;
+
+  protected:
+    ~WindowEvents() = default;
+};
+
+enum class WindowMode { FullScreen, Windowed };
+
+enum class MessageStep {
+    NoneWaiting, // the queue is empty: time for a frame
+    Dispatched,  // a message was taken and handed to the window
+    Quit,        // the thread was asked to end
+};
+
+class RendererPlatform : public TextureUploader {
+  public:
+    // The primary monitor and every other, as they are now.
+    virtual ScreenLayout ReadScreen() = 0;
+
+    // The window class of the renderer, whose window's events go to `events`.
+    virtual bool RegisterWindowClass(WindowEvents& events) = 0;
+
+    // A temporary full-screen mode for the primary monitor; the system's own
+    // result code, 0 when the mode is set.
+    virtual std::int32_t ChangeDisplayMode(std::int32_t width, std::int32_t height,
+                                           std::int32_t colorBits) = 0;
+    // Back to the mode the system has on record.
+    virtual void RestoreDisplayMode() = 0;
+
+    // Hides or shows the mouse cursor (a count, as the system keeps it).
+    virtual void ShowCursor(bool show) = 0;
+
+    // The renderer's window, hidden, covering `area` (its outer size), and its
+    // device context.
+    virtual bool OpenWindow(WindowMode mode, const Rect& area) = 0;
+    // A double-buffered RGBA context with a 16-bit depth buffer on the window,
+    // made current, with the scene's fixed state: black clearing, depth test,
+    // blending of one minus the source colour, texturing.
+    virtual bool CreateGlContext(std::int32_t colorBits) = 0;
+    // A timer of the window that goes off every `milliseconds`.
+    virtual void StartTimer(std::uintptr_t id, std::uint32_t milliseconds) = 0;
+    // The window shown, in front, with the keyboard focus.
+    virtual void ShowAndFocus() = 0;
+
+    // A copy of `area` of the screen as the user sees it, 1:1; null when the
+    // system has no picture to give. Running out of memory throws.
+    virtual std::unique_ptr<ScreenBitmap> CaptureScreen(const Rect& area) = 0;
+
+    // One frame: the window cleared to black, each view drawn, the buffers
+    // swapped.
+    virtual void DrawFrame(const ViewDrawing* views, std::size_t count) = 0;
+
+    // Takes the next message of the thread, if one waits, and dispatches it.
+    virtual MessageStep NextMessage() = 0;
+
+    virtual bool CursorPosition(Point& position) = 0;
+    // Milliseconds since the system started, wrapping at 2^32.
+    virtual std::uint32_t TickCount() = 0;
+};
+
+} // namespace Kelbrin

@@ -1,0 +1,160 @@
+// The renderer's platform against real Win32 and OpenGL under Wine: the
+// messages it tells apart, the GL state its context starts with, and what a
+// frame of views puts on screen.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <vector>
+
+#include "Kelbrin_win32.h"
+#include "ScreenCopy_win32.h"
+
+namespace {
+
+using Kelbrin::WindowEventKind;
+
+class IgnoreEvents final : public Kelbrin::WindowEvents {
+  public:
+    bool OnWindowEvent(const Kelbrin::WindowEvent&) override { return false; }
+};
+
+TEST(PlatformTest, MessagesAsTheRendererTellsThemApart) {
+    const struct {
+        const char* what;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        WindowEventKind kind;
+    } cases[] = {
+        {"key", WM_KEYDOWN, 'A', 0x001E0001, WindowEventKind::KeyDown},
+        {"system key", WM_SYSKEYDOWN, VK_MENU, 0x20380001, WindowEventKind::Other},
+        {"F10", WM_SYSKEYDOWN, VK_F10, 0x00440001, WindowEventKind::Other},
+        {"key up", WM_KEYUP, 'A', 0, WindowEventKind::Other},
+        {"character", WM_CHAR, 'a', 0, WindowEventKind::Other},
+        {"left button", WM_LBUTTONDOWN, MK_LBUTTON, 0, WindowEventKind::LeftButtonDown},
+        {"left button up", WM_LBUTTONUP, 0, 0, WindowEventKind::Other},
+        {"right button", WM_RBUTTONDOWN, MK_RBUTTON, 0, WindowEventKind::Other},
+        {"middle button", WM_MBUTTONDOWN, MK_MBUTTON, 0, WindowEventKind::Other},
+        {"wheel", WM_MOUSEWHEEL, 0x00780000, 0, WindowEventKind::Other},
+        {"mouse move", WM_MOUSEMOVE, 0, 0x01000100, WindowEventKind::MouseMove},
+        {"close", WM_CLOSE, 0, 0, WindowEventKind::Other},
+        {"destroy", WM_DESTROY, 0, 0, WindowEventKind::Destroyed},
+        {"timer", WM_TIMER, 1, 0, WindowEventKind::Timer},
+        {"size", WM_SIZE, SIZE_RESTORED, MAKELPARAM(1024, 768), WindowEventKind::Size},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Kelbrin::ToWindowEvent(c.message, c.wParam, c.lParam).kind, c.kind);
+    }
+    const Kelbrin::WindowEvent timer = Kelbrin::ToWindowEvent(WM_TIMER, 7, 0);
+    EXPECT_EQ(timer.timer, 7u);
+    // The client size is two unsigned 16-bit words.
+    const Kelbrin::WindowEvent size =
+        Kelbrin::ToWindowEvent(WM_SIZE, SIZE_RESTORED, MAKELPARAM(0xFFFF, 0));
+    EXPECT_EQ(size.width, 0xFFFF);
+    EXPECT_EQ(size.height, 0);
+}
+
+// One platform for the program: its window class is registered once.
+class PlatformGlTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        platform_ = new Kelbrin::Win32Platform;
+        ready_ = platform_->RegisterWindowClass(events_) &&
+                 platform_->OpenWindow(Kelbrin::WindowMode::FullScreen, {0, 0, 200, 100}) &&
+                 platform_->CreateGlContext(32);
+        if (ready_) {
+            platform_->ShowAndFocus();
+        }
+    }
+    void SetUp() override { ASSERT_TRUE(ready_); }
+
+    static IgnoreEvents events_;
+    static Kelbrin::Win32Platform* platform_; // left to the process's end, as the renderer's is
+    static bool ready_;
+};
+
+IgnoreEvents PlatformGlTest::events_;
+Kelbrin::Win32Platform* PlatformGlTest::platform_ = nullptr;
+bool PlatformGlTest::ready_ = false;
+
+TEST_F(PlatformGlTest, ContextStartsWithTheScenesState) {
+    GLfloat clear[4] = {1, 1, 1, 1};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(clear[0], 0.0f);
+    EXPECT_EQ(clear[1], 0.0f);
+    EXPECT_EQ(clear[2], 0.0f);
+    EXPECT_EQ(clear[3], 0.0f);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    GLint value = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &value);
+    EXPECT_EQ(value, GL_LESS);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    glGetIntegerv(GL_BLEND_SRC, &value);
+    EXPECT_EQ(value, GL_SRC_ALPHA);
+    glGetIntegerv(GL_BLEND_DST, &value);
+    EXPECT_EQ(value, GL_ONE_MINUS_SRC_COLOR);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    glGetIntegerv(GL_SHADE_MODEL, &value);
+    EXPECT_EQ(value, GL_SMOOTH);
+    GLint bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    EXPECT_GE(bits, 16);
+}
+
+// The colours at points of the screen, as the user sees them once `frame`
+// has been drawn: the frame is drawn again until the window is on screen.
+template <typename Frame>
+std::vector<COLORREF> ShownPixels(const std::vector<POINT>& points,
+                                  const std::vector<COLORREF>& expected, Frame frame) {
+    std::vector<COLORREF> shown;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::DispatchMessageW(&msg);
+        }
+        frame();
+        const auto copy = Kelbrin::CopyScreen(200, 100);
+        copy->ConvertTo32Bits();
+        shown.clear();
+        for (const POINT& p : points) {
+            const std::uint8_t* bgrx = copy->ScanLine(p.y) + 4 * p.x;
+            shown.push_back(RGB(bgrx[2], bgrx[1], bgrx[0]));
+        }
+        if (shown == expected) {
+            break;
+        }
+        ::Sleep(50);
+    }
+    return shown;
+}
+
+std::uint32_t SolidTexture(Kelbrin::Win32Platform& platform, std::uint8_t r, std::uint8_t g,
+                           std::uint8_t b) {
+    const std::vector<std::uint8_t> pixels = {r, g, b, 255, r, g, b, 255,
+                                              r, g, b, 255, r, g, b, 255};
+    return platform.CreateTexture(2, 2, pixels.data());
+}
+
+TEST_F(PlatformGlTest, EachViewShowsItsOwnTextureInItsOwnViewport) {
+    // Two flat quads side by side, each filling its 100 x 100 view: the left
+    // one red, the right one blue; a third view of nothing stays black.
+    const std::uint32_t red = SolidTexture(*platform_, 220, 30, 40);
+    const std::uint32_t blue = SolidTexture(*platform_, 20, 60, 210);
+    const Kelbrin::Scene still;
+    Kelbrin::ViewDrawing views[] = {
+        Kelbrin::DrawView(still, {0, 0, 100, 100}, 1.0f, red),
+        Kelbrin::DrawView(still, {100, 0, 100, 100}, 1.0f, blue),
+    };
+    const COLORREF kRed = RGB(220, 30, 40), kBlue = RGB(20, 60, 210), kBlack = RGB(0, 0, 0);
+    const std::vector<POINT> points = {{50, 50}, {5, 5}, {150, 50}, {195, 95}};
+    const std::vector<COLORREF> both = {kRed, kRed, kBlue, kBlue};
+    EXPECT_EQ(ShownPixels(points, both, [&] { platform_->DrawFrame(views, 2); }), both);
+
+    // One view only, on the right: the left is cleared to black.
+    const std::vector<COLORREF> right = {kBlack, kBlack, kBlue, kBlue};
+    EXPECT_EQ(ShownPixels(points, right, [&] { platform_->DrawFrame(views + 1, 1); }), right);
+}
+
+} // namespace
