@@ -30,8 +30,9 @@ test:
 run:
 	@scripts/run.sh
 
+# BASE=<commit> also measures that commit's renderer side by side with this one.
 bench:
-	@scripts/bench.sh
+	@BASE="$(BASE)" scripts/bench.sh
 
 fuzz:
 	@scripts/fuzz.sh

@@ -3,6 +3,9 @@
 # renderer under Wine (start to first frame, capture and upload, frame rate), the
 # settings dialog (start of /c to the dialog painted) and its banner's frame (time,
 # GDI objects and allocations per frame).
+#
+# BASE=<commit>: also builds that commit's renderer in a worktree
+# (build/bench-base) and runs it and this one side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +17,21 @@ build/bench/tests/renderer/renderer_bench --benchmark_repetitions=5 \
 
 make --no-print-directory windows
 export ORVANEL_WINEPREFIX="$PWD/build/wineprefix"
+
+if [ -n "${BASE:-}" ]; then
+  base_tree="$PWD/build/bench-base"
+  commit=$(git rev-parse --verify "$BASE^{commit}")
+  if [ -d "$base_tree" ]; then
+    git -C "$base_tree" checkout -q --detach "$commit"
+  else
+    git worktree add -q --detach "$base_tree" "$commit"
+  fi
+  (cd "$base_tree" && cmake --preset windows >/dev/null &&
+    cmake --build --preset windows --target orvanel_renderer)
+  echo "== renderer: this tree against $BASE ($commit)"
+  (cd tests/e2e && /usr/bin/python3 bench_renderer.py --base "$base_tree/build/windows/dist")
+fi
+
 (cd tests/e2e && /usr/bin/python3 bench_renderer.py)
 (cd tests/e2e && /usr/bin/python3 bench_host.py)
 (cd tests/host/settings && PYTHONPATH=../../e2e /usr/bin/python3 bench_dialog.py)

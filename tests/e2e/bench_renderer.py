@@ -1,11 +1,18 @@
-"""Renderer figures under Wine + Xvfb + llvmpipe (printed, not asserted).
+"""Renderer figures under Wine + llvmpipe (printed, not asserted).
 
-For each screen size, five runs of Orvanel.dll over the fixture desktop, each
-writing its own timings (ORVANEL_RENDERER_TIMING): process start to first frame,
-capture + conversion + upload, and frames per second over about 3 s. The frame
-rate is set beside bare_quad.exe, one textured quad and nothing else.
+Each run starts Orvanel.dll over the fixture desktop and reads the timings it
+writes (ORVANEL_RENDERER_TIMING): process start to first frame, capture +
+conversion + upload, and frames per second over about 3 s.
+
+  bench_renderer.py                 the renderer at 1024 x 768 and 1920 x 1080,
+                                    its frame rate beside bare_quad.exe (one
+                                    textured quad and nothing else)
+  bench_renderer.py --base DIST     this renderer against the one in DIST (an
+                                    earlier build), 8 alternating runs each at
+                                    1024 x 768
 """
 
+import argparse
 import os
 import statistics
 import subprocess
@@ -15,8 +22,6 @@ import time
 import harness
 import names
 
-RUNS = 5
-
 
 def read_timing(path):
     values = {}
@@ -24,17 +29,19 @@ def read_timing(path):
         for line in f:
             parts = line.split()
             if len(parts) >= 2:
-                values[parts[0]] = [float(v) for v in parts[1::2]]
-                if parts[0] == "frames" and len(parts) >= 4:
-                    values["fps"] = [float(parts[1]) / float(parts[3])]
+                values[parts[0]] = float(parts[1])
+                if parts[0] == "frames" and len(parts) >= 4 and float(parts[3]) > 0:
+                    values["fps"] = float(parts[1]) / float(parts[3])
     return values
 
 
-def renderer_run(width, height):
+def renderer_run(width, height, dist=None):
+    """One run of the renderer in `dist` (default: this build's)."""
+    exe = os.path.join(dist or harness.dist_dir(), "Orvanel.dll")
     with harness.Session(width, height) as s, tempfile.TemporaryDirectory() as tmp:
         timing = os.path.join(tmp, "timing.txt")
         s.start_fixture_desktop()
-        p = s.start(s.dist(names.RENDERER_FILE), env={"ORVANEL_RENDERER_TIMING": harness.windows_path(timing)})
+        p = s.start(exe, env={"ORVANEL_RENDERER_TIMING": harness.windows_path(timing)})
         s.wait_window(names.RENDERER, timeout=30)
         time.sleep(3.0)
         s.key("space")
@@ -50,20 +57,52 @@ def bare_quad_fps(width, height):
         return float(parts[1]) / float(parts[3])
 
 
-def main():
+def summary(values, unit, digits=0):
+    """Median and spread (lowest to highest) of the runs."""
+    if not values:
+        return "no figures"
+    f = "%%.%df" % digits
+    return (f + " %s (%s to %s)") % (statistics.median(values), unit, f % min(values),
+                                     f % max(values))
+
+
+def figures(runs, key):
+    return [r[key] for r in runs if key in r]
+
+
+def against_bare_quad(runs_each):
     for width, height in [(1024, 768), (1920, 1080)]:
-        runs = [renderer_run(width, height) for _ in range(RUNS)]
+        runs = [renderer_run(width, height) for _ in range(runs_each)]
         bare = statistics.median(bare_quad_fps(width, height) for _ in range(3))
+        fps = statistics.median(figures(runs, "fps") or [float("nan")])
+        print("%dx%d: start to first frame %s, capture+conversion+upload %s, %s "
+              "(bare quad loop %.1f, ratio %.2f); %d runs"
+              % (width, height, summary(figures(runs, "first_frame_ms"), "ms"),
+                 summary(figures(runs, "capture_upload_ms"), "ms"),
+                 summary(figures(runs, "fps"), "frames/s", 1), bare, fps / bare, runs_each))
 
-        def median(key):
-            values = [r[key][0] for r in runs if key in r]
-            return statistics.median(values) if values else float("nan")
 
-        fps = median("fps")
-        print("%dx%d: start to first frame %.0f ms, capture+conversion+upload %.0f ms, "
-              "%.1f frames/s (bare quad loop %.1f, ratio %.2f); medians of %d runs"
-              % (width, height, median("first_frame_ms"), median("capture_upload_ms"),
-                 fps, bare, fps / bare, RUNS))
+def against_base(base_dist, runs_each):
+    new, base = [], []
+    for _ in range(runs_each):
+        new.append(renderer_run(1024, 768))
+        base.append(renderer_run(1024, 768, base_dist))
+    for key, unit, digits in [("first_frame_ms", "ms", 0), ("fps", "frames/s", 1)]:
+        n, b = figures(new, key), figures(base, key)
+        ratio = statistics.median(n) / statistics.median(b) if n and b else float("nan")
+        print("1024x768 %s: this build %s, base %s, ratio %.3f; %d alternating runs each"
+              % (key, summary(n, unit, digits), summary(b, unit, digits), ratio, runs_each))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--base", help="folder of an earlier build's Orvanel.dll")
+    parser.add_argument("--runs", type=int, default=None, help="runs of each program")
+    args = parser.parse_args()
+    if args.base:
+        against_base(args.base, args.runs or 8)
+    else:
+        against_bare_quad(args.runs or 5)
 
 
 if __name__ == "__main__":
