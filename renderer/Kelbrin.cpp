@@ -1,5 +1,7 @@
 #include "Kelbrin.h"
 
+#include <utility>
+
 namespace Kelbrin {
 
 namespace {
@@ -33,9 +35,9 @@ int RendererMain(RendererPlatform& platform) {
 }
 
 void Renderer::RunRenderer() {
-    const ScreenLayout screen = platform_.ReadScreen();
-    const std::int32_t width = screen.primary.Width();
-    const std::int32_t height = screen.primary.Height();
+    screen_ = platform_.ReadScreen();
+    const std::int32_t width = screen_.primary.Width();
+    const std::int32_t height = screen_.primary.Height();
     AspectRatio = static_cast<float>(static_cast<double>(width) / static_cast<double>(height));
     if (!CreateRenderWindow(width, height, true, kColorBits)) {
         return;
@@ -70,8 +72,12 @@ bool Renderer::CreateRenderWindow(std::int32_t width, std::int32_t height, bool 
     }
     platform_.ShowCursor(false);
 
-    const Rect area{0, 0, width, height};
-    if (!platform_.OpenWindow(fullScreen ? WindowMode::FullScreen : WindowMode::Windowed, area) ||
+    // The mode is the primary's alone; the other monitors keep theirs, and the
+    // full-screen window covers them too. The fallback window is the primary's.
+    fullScreen_ = fullScreen;
+    windowArea_ = fullScreen ? FullScreenArea() : Rect{0, 0, width, height};
+    if (!platform_.OpenWindow(fullScreen ? WindowMode::FullScreen : WindowMode::Windowed,
+                              windowArea_) ||
         !platform_.CreateGlContext(colorBits)) {
         // A window already made is left to the end of the process.
         RestoreDisplay(fullScreen);
@@ -82,7 +88,7 @@ bool Renderer::CreateRenderWindow(std::int32_t width, std::int32_t height, bool 
     platform_.ShowAndFocus();
     // In the windowed fallback this is the whole screen, larger than the client
     // area, until the window's size changes.
-    ResizeView(width, height);
+    ResizeView(windowArea_.Width(), windowArea_.Height());
     // The window has no background and has drawn nothing yet, so the screen
     // still shows the desktop as the user left it.
     SetUpScene();
@@ -104,6 +110,12 @@ bool Renderer::WindowProc(const WindowEvent& event) {
     case WindowEventKind::Timer:
         if (event.timer == kTimerId) {
             OnTimerTick(scene);
+            // Not every system says when a monitor comes or goes (Wine does
+            // not): look once a second too.
+            ScreenLayout screen = platform_.ReadScreen();
+            if (screen != screen_) {
+                OnDisplayChange(std::move(screen));
+            }
         }
         return true;
     case WindowEventKind::KeyDown:
@@ -122,10 +134,33 @@ bool Renderer::WindowProc(const WindowEvent& event) {
         Done = true;
         return false;
     case WindowEventKind::DisplayChange:
+        // A monitor came, went or moved: cover the monitors there are now.
+        OnDisplayChange(platform_.ReadScreen());
+        break;
     case WindowEventKind::Other:
         break;
     }
     return false;
+}
+
+Rect Renderer::FullScreenArea() const {
+    if (screen_.monitors.size() > 1) {
+        return screen_.virtualScreen;
+    }
+    return Rect{0, 0, screen_.primary.Width(), screen_.primary.Height()};
+}
+
+void Renderer::OnDisplayChange(ScreenLayout screen) {
+    screen_ = std::move(screen);
+    if (fullScreen_) {
+        const Rect area = FullScreenArea();
+        if (area != windowArea_) {
+            windowArea_ = area;
+            // The window's new size comes back as a size event.
+            platform_.PlaceWindow(area);
+        }
+    }
+    LayOutViews();
 }
 
 void Renderer::MouseRule() {
@@ -141,7 +176,50 @@ void Renderer::ResizeView(std::int32_t width, std::int32_t height) {
     if (height == 0) {
         height = 1;
     }
-    viewport_ = Viewport{0, 0, width, height};
+    clientWidth_ = width;
+    clientHeight_ = height;
+    LayOutViews();
+}
+
+void Renderer::LayOutViews() {
+    views_.clear();
+    if (!Spanning()) {
+        // The whole client area in the primary screen's proportion, whatever
+        // the client area's own is.
+        // Where the window spanned several monitors and one is left, that
+        // one's own picture.
+        std::uint32_t texture = TextureId;
+        if (screen_.monitors.size() == 1 && TextureOf(screen_.monitors[0]) != 0) {
+            texture = TextureOf(screen_.monitors[0]);
+        }
+        views_.push_back(View{{0, 0, clientWidth_, clientHeight_}, AspectRatio, texture});
+    } else {
+        for (const Monitor& monitor : screen_.monitors) {
+            const std::uint32_t texture = TextureOf(monitor);
+            if (texture == 0) {
+                continue; // came after the picture was taken: it stays black
+            }
+            // GL counts the viewport's rows from the window's bottom.
+            const Rect& m = monitor.area;
+            const Viewport viewport{m.left - windowArea_.left,
+                                    clientHeight_ - (m.top - windowArea_.top) - m.Height(),
+                                    m.Width(), m.Height()};
+            const float aspect =
+                monitor.primary ? AspectRatio
+                                : static_cast<float>(static_cast<double>(m.Width()) / m.Height());
+            views_.push_back(View{viewport, aspect, texture});
+        }
+    }
+    drawings_.resize(views_.size());
+}
+
+std::uint32_t Renderer::TextureOf(const Monitor& monitor) const {
+    for (const Picture& picture : pictures_) {
+        if (picture.monitor == monitor.name) {
+            return picture.texture;
+        }
+    }
+    return 0;
 }
 
 void Renderer::SetUpScene() {
@@ -150,20 +228,48 @@ void Renderer::SetUpScene() {
 }
 
 void Renderer::CaptureDesktop() {
-    const ScreenLayout screen = platform_.ReadScreen();
-    const std::unique_ptr<ScreenBitmap> bitmap =
-        platform_.CaptureScreen(Rect{0, 0, screen.primary.Width(), screen.primary.Height()});
-    if (bitmap) {
-        BitmapToTexture(*bitmap, TextureId, platform_);
+    pictures_.clear();
+    if (!Spanning()) {
+        const std::unique_ptr<ScreenBitmap> bitmap =
+            platform_.CaptureScreen(Rect{0, 0, screen_.primary.Width(), screen_.primary.Height()});
+        if (bitmap) {
+            BitmapToTexture(*bitmap, TextureId, platform_);
+        }
+        for (const Monitor& monitor : screen_.monitors) {
+            if (monitor.primary) {
+                pictures_.push_back(Picture{monitor.name, TextureId});
+            }
+        }
+    } else {
+        // One picture of every monitor at once, so that none shows another
+        // moment; each monitor's texture is made from its own part of it.
+        const Rect& all = windowArea_;
+        const std::unique_ptr<ScreenBitmap> bitmap = platform_.CaptureScreen(all);
+        if (bitmap) {
+            for (const Monitor& monitor : screen_.monitors) {
+                const Rect& m = monitor.area;
+                ScreenBitmapPart part(*bitmap, m.left - all.left, m.top - all.top, m.Width(),
+                                      m.Height());
+                Picture picture{monitor.name, 0};
+                BitmapToTexture(part, picture.texture, platform_);
+                pictures_.push_back(picture);
+                if (monitor.primary) {
+                    TextureId = picture.texture;
+                }
+            }
+        }
     }
+    LayOutViews();
 }
 
 void Renderer::RenderFrame() {
     StepScene(scene, platform_.TickCount());
-    // The projection always takes the screen's proportion, whatever the
-    // client area's is.
-    drawing_ = DrawView(scene, viewport_, AspectRatio, TextureId);
-    platform_.DrawFrame(&drawing_, 1);
+    // One step, however many views show it.
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+        const View& view = views_[i];
+        drawings_[i] = DrawView(scene, view.viewport, view.aspect, view.texture);
+    }
+    platform_.DrawFrame(drawings_.data(), drawings_.size());
 }
 
 } // namespace Kelbrin

@@ -8,10 +8,17 @@
 // mouse rule, messages before frames. The steps themselves are the platform's
 // (Platform.h; Kelbrin_win32.cpp over Win32 and OpenGL).
 //
+// On several monitors the full-screen window spans them all, and each monitor
+// shows its own part of the desktop in a view of its own: its viewport, its
+// proportion, its texture, all moved by the one scene. With one monitor, or in
+// the windowed fallback, there is the one view of the whole client area.
+//
 // Units: sizes and places in physical pixels, tick counts in milliseconds.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Platform.h"
 #include "Scene.h"
@@ -40,9 +47,9 @@ class Renderer final : public WindowEvents {
     // What each window event does; false leaves it to the default processing.
     bool WindowProc(const WindowEvent& event);
 
-    // The view over a client area of width x height.
+    // The views over a client area of width x height.
     void ResizeView(std::int32_t width, std::int32_t height);
-    // The desktop picture into the scene's texture.
+    // The desktop picture into the scene's textures, one a monitor.
     void SetUpScene();
     void CaptureDesktop();
     // One animation step when due, then one frame of every view.
@@ -54,16 +61,40 @@ class Renderer final : public WindowEvents {
     std::uint16_t MouseStartX = 0; // the cursor's place after set-up, low 16 bits
     std::uint16_t MouseStartY = 0;
     Point CursorPos;             // the cursor's place as last read
-    std::uint32_t TextureId = 0; // the desktop picture, once taken
+    std::uint32_t TextureId = 0; // the primary monitor's desktop picture, once taken
     Scene scene;
 
   private:
+    // A monitor's desktop picture, known by the monitor's name.
+    struct Picture {
+        std::string monitor;
+        std::uint32_t texture = 0;
+    };
+    struct View {
+        Viewport viewport;
+        float aspect = 0.0f;
+        std::uint32_t texture = 0;
+    };
+
     bool OnWindowEvent(const WindowEvent& event) override { return WindowProc(event); }
     void MouseRule();
+    // The window spans several monitors, each with a view of its own.
+    bool Spanning() const { return fullScreen_ && screen_.monitors.size() > 1; }
+    // Where the full-screen window belongs: over every monitor.
+    Rect FullScreenArea() const;
+    void OnDisplayChange(ScreenLayout screen);
+    void LayOutViews();
+    std::uint32_t TextureOf(const Monitor& monitor) const;
 
     RendererPlatform& platform_;
-    Viewport viewport_;
-    ViewDrawing drawing_; // kept, so that a frame allocates nothing
+    ScreenLayout screen_; // the monitors as last read
+    bool fullScreen_ = false;
+    Rect windowArea_;
+    std::int32_t clientWidth_ = 0;
+    std::int32_t clientHeight_ = 0;
+    std::vector<Picture> pictures_;
+    std::vector<View> views_;
+    std::vector<ViewDrawing> drawings_; // as many as views, so that a frame allocates nothing
 };
 
 // The process's run over `platform`; its exit code, always 0, whether the

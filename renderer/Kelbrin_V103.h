@@ -17,6 +17,27 @@ class ScreenBitmap {
     virtual const std::uint8_t* ScanLine(int row) const = 0;
 };
 
+// A rectangle of another screen picture, for the texture of one monitor out of
+// the picture of them all. The rectangle must lie inside the picture.
+class ScreenBitmapPart final : public ScreenBitmap {
+  public:
+    ScreenBitmapPart(ScreenBitmap& whole, int left, int top, int width, int height)
+        : whole_(whole), left_(left), top_(top), width_(width), height_(height) {}
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    void ConvertTo32Bits() override { whole_.ConvertTo32Bits(); }
+    const std::uint8_t* ScanLine(int row) const override {
+        return whole_.ScanLine(top_ + row) + 4 * left_;
+    }
+
+  private:
+    ScreenBitmap& whole_;
+    int left_;
+    int top_;
+    int width_;
+    int height_;
+};
+
 class TextureUploader {
   public:
     virtual ~TextureUploader() = default;

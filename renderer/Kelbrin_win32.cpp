@@ -146,6 +146,9 @@ WindowEvent ToWindowEvent(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
         event.kind = WindowEventKind::MouseMove;
         break;
+    case WM_DISPLAYCHANGE:
+        event.kind = WindowEventKind::DisplayChange;
+        break;
     case WM_DESTROY:
         event.kind = WindowEventKind::Destroyed;
         break;
@@ -193,8 +196,19 @@ std::int32_t Win32Platform::ChangeDisplayMode(std::int32_t width, std::int32_t h
     mode.dmBitsPerPel = static_cast<DWORD>(colorBits);
     mode.dmPelsWidth = static_cast<DWORD>(width);
     mode.dmPelsHeight = static_cast<DWORD>(height);
+    // Some drivers move the pointer onto the primary while they set its mode,
+    // the X servers under Wine among them when other monitors are there: it
+    // goes back where the user left it, if that is still on a monitor.
+    POINT before{};
+    const bool known = ::GetCursorPos(&before) != FALSE;
     // Temporary: not written to the registry, and undone when the process ends.
-    return ::ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN);
+    const LONG result = ::ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN);
+    POINT after{};
+    if (known && ::GetCursorPos(&after) && (after.x != before.x || after.y != before.y) &&
+        ::MonitorFromPoint(before, MONITOR_DEFAULTTONULL)) {
+        ::SetCursorPos(before.x, before.y);
+    }
+    return result;
 }
 
 void Win32Platform::RestoreDisplayMode() {
@@ -217,6 +231,11 @@ bool Win32Platform::OpenWindow(WindowMode mode, const Rect& area) {
                                 ::GetModuleHandleA(nullptr), nullptr);
     dc_ = window_ ? ::GetDC(window_) : nullptr;
     return dc_ != nullptr;
+}
+
+void Win32Platform::PlaceWindow(const Rect& area) {
+    ::SetWindowPos(window_, nullptr, area.left, area.top, area.Width(), area.Height(),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool Win32Platform::CreateGlContext(std::int32_t colorBits) {

@@ -57,6 +57,7 @@ class Win32Platform final : public RendererPlatform {
     void RestoreDisplayMode() override;
     void ShowCursor(bool show) override;
     bool OpenWindow(WindowMode mode, const Rect& area) override;
+    void PlaceWindow(const Rect& area) override;
     bool CreateGlContext(std::int32_t colorBits) override;
     void StartTimer(std::uintptr_t id, std::uint32_t milliseconds) override;
     void ShowAndFocus() override;

@@ -40,12 +40,19 @@ struct Monitor {
     Rect area;
     bool primary = false;
     std::string name; // the system's name for the monitor, the same for as long as it stays
+    bool operator==(const Monitor& o) const {
+        return area == o.area && primary == o.primary && name == o.name;
+    }
 };
 
 struct ScreenLayout {
     Rect primary;       // from (0, 0): the primary monitor
     Rect virtualScreen; // every monitor's area together; the primary's alone on one monitor
     std::vector<Monitor> monitors;
+    bool operator==(const ScreenLayout& o) const {
+        return primary == o.primary && virtualScreen == o.virtualScreen && monitors == o.monitors;
+    }
+    bool operator!=(const ScreenLayout& o) const { return !(*this == o); }
 };
 
 // What happened to the window, as the renderer tells messages apart.
@@ -107,6 +114,8 @@ class RendererPlatform : public TextureUploader {
     // The renderer's window, hidden, covering `area` (its outer size), and its
     // device context.
     virtual bool OpenWindow(WindowMode mode, const Rect& area) = 0;
+    // Moves and sizes the window over `area`.
+    virtual void PlaceWindow(const Rect& area) = 0;
     // A double-buffered RGBA context with a 16-bit depth buffer on the window,
     // made current, with the scene's fixed state: black clearing, depth test,
     // blending of one minus the source colour, texturing.

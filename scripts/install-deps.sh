@@ -11,6 +11,8 @@ packages=(
   python3 python3-pil fonts-ipafont-gothic locales git
   # a picture on the bare X root, which no Wine program painted
   imagemagick
+  # two monitors for Wine: Xorg with the dummy driver, placed with xrandr
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   # sound: a private PulseAudio with a null sink, Wine's MP3 decoding, measuring
   pulseaudio pulseaudio-utils sox gstreamer1.0-plugins-base gstreamer1.0-plugins-good lame
 )

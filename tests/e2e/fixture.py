@@ -2,7 +2,10 @@
 
 fixture_desktop.cpp paints the same cells; no cell is dark, so black on screen
 always means "not the picture", and no two cells are mirror images, so a picture
-shown upside down or mirrored does not match.
+shown upside down or mirrored does not match. On several monitors each monitor
+has its own variant: the primary 0, the others 1, 2, ... from left to right,
+each with the colours turned on by TURN cells, so that no cell of one monitor
+has the colour of the same cell of another.
 """
 
 from PIL import Image, ImageDraw
@@ -22,11 +25,15 @@ def cell_box(col, row, width, height):
             (col + 1) * width // COLUMNS, (row + 1) * height // ROWS)
 
 
-def pattern(width, height):
+TURN = 5
+
+
+def pattern(width, height, variant=0):
     img = Image.new("RGB", (width, height))
     draw = ImageDraw.Draw(img)
     for row in range(ROWS):
         for col in range(COLUMNS):
             l, t, r, b = cell_box(col, row, width, height)
-            draw.rectangle((l, t, r - 1, b - 1), fill=COLOURS[row * COLUMNS + col])
+            colour = COLOURS[(row * COLUMNS + col + TURN * variant) % len(COLOURS)]
+            draw.rectangle((l, t, r - 1, b - 1), fill=colour)
     return img

@@ -2,8 +2,11 @@
 // screen, so that what the renderer captures is a Wine window of known
 // content rather than whatever the X server holds outside Wine.
 //
-//   fixture_desktop.exe              4 x 3 solid cells (the same cells as
-//                                    fixture.py), the end-to-end tests' desktop
+//   fixture_desktop.exe              4 x 3 solid cells on every monitor (the
+//                                    same cells as fixture.py), the end-to-end
+//                                    tests' desktop: the primary's in the first
+//                                    order of colours, each other monitor's,
+//                                    from left to right, turned on by one more
 //   fixture_desktop.exe PICTURE.bmp  the picture stretched over the virtual
 //                                    screen (all monitors); `make run` shows a
 //                                    copy of the X screen this way
@@ -11,6 +14,9 @@
 // It runs until it is killed. Exit code 2: the picture could not be loaded.
 #include <windows.h>
 #include <shellapi.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -20,18 +26,65 @@ const COLORREF kColours[12] = {
     RGB(130, 90, 40),  RGB(150, 150, 150), RGB(120, 200, 120), RGB(250, 160, 190),
 };
 
+// How far each monitor's colours are turned: 5 cells a step, so that every
+// cell of one monitor differs from the same cell of every other.
+constexpr int kTurn = 5;
+
 // The picture given on the command line, or null for the cells.
 HBITMAP g_picture = nullptr;
 
-void PaintCells(HDC dc, int width, int height) {
+struct MonitorArea {
+    RECT area;
+    bool primary;
+};
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        reinterpret_cast<std::vector<MonitorArea>*>(data)->push_back(
+            {info.rcMonitor, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    }
+    return TRUE;
+}
+
+// The primary first, then the others from left to right (then top down).
+std::vector<MonitorArea> MonitorsInOrder() {
+    std::vector<MonitorArea> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    std::stable_sort(
+        monitors.begin(), monitors.end(), [](const MonitorArea& a, const MonitorArea& b) {
+            if (a.primary != b.primary) {
+                return a.primary;
+            }
+            return a.area.left != b.area.left ? a.area.left < b.area.left : a.area.top < b.area.top;
+        });
+    return monitors;
+}
+
+void PaintCells(HDC dc, const RECT& area, int variant) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 4; ++col) {
-            RECT cell = {col * width / 4, row * height / 3, (col + 1) * width / 4,
-                         (row + 1) * height / 3};
-            HBRUSH brush = CreateSolidBrush(kColours[row * 4 + col]);
+            RECT cell = {area.left + col * width / 4, area.top + row * height / 3,
+                         area.left + (col + 1) * width / 4, area.top + (row + 1) * height / 3};
+            HBRUSH brush = CreateSolidBrush(kColours[(row * 4 + col + kTurn * variant) % 12]);
             FillRect(dc, &cell, brush);
             DeleteObject(brush);
         }
+    }
+}
+
+// Every monitor's cells, in the window's client coordinates.
+void PaintMonitors(HWND window, HDC dc) {
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    int variant = 0;
+    for (const MonitorArea& monitor : MonitorsInOrder()) {
+        RECT area = monitor.area;
+        OffsetRect(&area, -origin.x, -origin.y);
+        PaintCells(dc, area, variant++);
     }
 }
 
@@ -57,7 +110,7 @@ LRESULT CALLBACK FixtureProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         if (g_picture) {
             PaintPicture(dc, client.right, client.bottom);
         } else {
-            PaintCells(dc, client.right, client.bottom);
+            PaintMonitors(window, dc);
         }
         EndPaint(window, &ps);
         return 0;
@@ -74,9 +127,11 @@ LRESULT CALLBACK FixtureProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    // The cells cover the primary screen, as the tests' screenshots expect; a
-    // copy of the X screen covers every monitor, as the X screen does.
-    RECT area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    // Every monitor is covered: with cells of its own, or by its part of a
+    // copy of the X screen, as the X screen holds them all.
+    const RECT area = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                       GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                       GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
     int argc = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (argv && argc > 1) {
@@ -86,10 +141,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
             LocalFree(argv);
             return 2;
         }
-        area.left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-        area.top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-        area.right = area.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
-        area.bottom = area.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
     }
     LocalFree(argv);
 

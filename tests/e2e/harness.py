@@ -122,6 +122,38 @@ def ensure_prefix(prefix=None, dpi=None):
     return prefix
 
 
+def _start_x_server(command, what):
+    """Starts an X server that writes its display number to -displayfd; returns
+    (its Popen, ":N")."""
+    r, w = os.pipe()
+    proc = subprocess.Popen(command + ["-displayfd", str(w)], pass_fds=(w,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            start_new_session=True)
+    os.close(w)
+    number = b""
+    deadline = time.monotonic() + 30
+    with os.fdopen(r, "rb") as pipe:
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            chunk = pipe.read(1)
+            if not chunk:
+                break
+            number += chunk
+    if not number.strip():
+        _stop(proc)
+        raise RuntimeError("%s did not start" % what)
+    return proc, ":" + number.decode().strip()
+
+
+def _stop(proc):
+    if proc and proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
 class Xvfb:
     """A private X server on a display number it chose itself."""
 
@@ -131,35 +163,125 @@ class Xvfb:
         self.display = None
 
     def __enter__(self):
-        r, w = os.pipe()
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", self.geometry,
-             "-nolisten", "tcp", "+extension", "GLX", "-noreset"],
-            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            start_new_session=True)
-        os.close(w)
-        number = b""
-        deadline = time.monotonic() + 30
-        with os.fdopen(r, "rb") as pipe:
-            while not number.endswith(b"\n") and time.monotonic() < deadline:
-                chunk = pipe.read(1)
-                if not chunk:
-                    break
-                number += chunk
-        if not number.strip():
-            self.__exit__(None, None, None)
-            raise RuntimeError("Xvfb did not start")
-        self.display = ":" + number.decode().strip()
+        self.proc, self.display = _start_x_server(
+            ["Xvfb", "-screen", "0", self.geometry, "-nolisten", "tcp", "+extension", "GLX",
+             "-noreset"], "Xvfb")
         return self
 
     def __exit__(self, *exc):
-        if self.proc and self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        _stop(self.proc)
+
+
+class Monitor:
+    """A monitor of a staged X screen: its size and its place on the X screen.
+    Windows puts the primary at (0, 0), so a monitor left of or above it has
+    negative Windows coordinates."""
+
+    def __init__(self, width, height, x=0, y=0):
+        self.width, self.height, self.x, self.y = width, height, x, y
+
+    @property
+    def box(self):
+        """(left, top, right, bottom) on the X screen."""
+        return (self.x, self.y, self.x + self.width, self.y + self.height)
+
+
+XORG = "/usr/lib/xorg/Xorg"
+
+
+class XorgDummy:
+    """A private Xorg with the dummy video driver: one RandR output a monitor,
+    placed as given, the first the primary. The only X server here on which
+    Wine sees several monitors (Xvfb gives it one). Xorg runs as root; it ends
+    by its process id like Xvfb."""
+
+    def __init__(self, monitors):
+        self.monitors = monitors
+        self.proc = None
+        self.display = None
+        self.dir = None
+
+    def config(self):
+        width = max(m.x + m.width for m in self.monitors)
+        height = max(m.y + m.height for m in self.monitors)
+        outputs = "".join('  Option "Monitor-DUMMY%d" "mon%d"\n' % (i, i)
+                          for i in range(len(self.monitors)))
+        sections = []
+        for i, m in enumerate(self.monitors):
+            # Timings the dummy output accepts: blanking of a usual size, 60 Hz.
+            htotal, vtotal = m.width + 160, m.height + 30
+            clock = htotal * vtotal * 60 / 1e6
+            mode = "%dx%d" % (m.width, m.height)
+            sections.append(
+                'Section "Monitor"\n'
+                '  Identifier "mon%d"\n'
+                '  Modeline "%s" %.2f %d %d %d %d %d %d %d %d -hsync +vsync\n'
+                '  Option "PreferredMode" "%s"\n'
+                '  Option "Position" "%d %d"\n'
+                '  Option "%s" "true"\n'
+                'EndSection\n'
+                % (i, mode, clock, m.width, m.width + 48, m.width + 80, htotal,
+                   m.height, m.height + 3, m.height + 8, vtotal, mode, m.x, m.y,
+                   "Primary" if i == 0 else "Enable"))
+        return ('Section "ServerFlags"\n'
+                '  Option "AutoAddDevices" "false"\n'
+                '  Option "AutoEnableDevices" "false"\n'
+                '  Option "DontVTSwitch" "true"\n'
+                'EndSection\n'
+                'Section "Device"\n'
+                '  Identifier "dummy"\n'
+                '  Driver "dummy"\n'
+                '  VideoRam 65536\n' + outputs +
+                'EndSection\n' + "".join(sections) +
+                'Section "Screen"\n'
+                '  Identifier "screen"\n'
+                '  Device "dummy"\n'
+                '  DefaultDepth 24\n'
+                '  SubSection "Display"\n'
+                '    Depth 24\n'
+                '    Virtual %d %d\n'
+                '  EndSubSection\n'
+                'EndSection\n' % (width, height))
+
+    def __enter__(self):
+        self.dir = tempfile.mkdtemp(prefix="orvanel-xorg-")
+        conf = os.path.join(self.dir, "xorg.conf")
+        with open(conf, "w") as f:
+            f.write(self.config())
+        # An empty folder of snippets, so that nothing of the machine's own
+        # X configuration comes in.
+        snippets = os.path.join(self.dir, "xorg.conf.d")
+        os.mkdir(snippets)
+        try:
+            self.proc, self.display = _start_x_server(
+                [XORG, "-config", conf, "-configdir", snippets,
+                 "-logfile", os.path.join(self.dir, "Xorg.log"),
+                 "-noreset", "-nolisten", "tcp", "-novtswitch", "-sharevts"], "Xorg")
+            self.wait_monitors()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def wait_monitors(self, timeout=10):
+        """Until RandR reports every output as a monitor."""
+        deadline = time.monotonic() + timeout
+        env = dict(os.environ, DISPLAY=self.display)
+        while True:
+            out = subprocess.run(["xrandr", "--listmonitors"], env=env, capture_output=True,
+                                 text=True, timeout=30).stdout
+            if "Monitors: %d" % len(self.monitors) in out:
+                return
+            if time.monotonic() > deadline:
+                raise RuntimeError("Xorg shows %r, not %d monitors"
+                                   % (out.strip(), len(self.monitors)))
+            time.sleep(0.1)
+
+    def __exit__(self, *exc):
+        _stop(self.proc)
+        if self.dir:
+            shutil.rmtree(self.dir, ignore_errors=True)
+            self.dir = None
 
 
 class Proc:
@@ -204,12 +326,23 @@ class Session:
             desk = s.start_fixture_desktop()
             r = s.start(s.dist(names.RENDERER_FILE))
             s.wait_window(names.RENDERER)
+
+    Several monitors, on a private Xorg of the dummy driver:
+
+        with Session(monitors=[Monitor(1024, 768), Monitor(1024, 768, 1024, 0)]) as s:
     """
 
-    def __init__(self, width=1024, height=768, prefix=None, env=None, dpi=None, display=None):
+    def __init__(self, width=1024, height=768, prefix=None, env=None, dpi=None, display=None,
+                 monitors=None):
         """`display`: run on that X display instead of a private Xvfb of
-        width x height (the user's own, for `make run`)."""
+        width x height (the user's own, for `make run`). `monitors`: a list of
+        Monitor, the first the primary; the X screen is as large as they need."""
+        self.monitors = monitors or [Monitor(width, height)]
+        if monitors:
+            width = max(m.x + m.width for m in monitors)
+            height = max(m.y + m.height for m in monitors)
         self.width, self.height = width, height
+        self.staged = bool(monitors)
         self.prefix = prefix
         self.dpi = dpi
         self.display = display
@@ -222,7 +355,10 @@ class Session:
     def __enter__(self):
         try:
             self.prefix = ensure_prefix(self.prefix, self.dpi)
-            if not self.display:
+            if self.staged:
+                self.x = self.stack.enter_context(XorgDummy(self.monitors))
+                self.display = self.x.display
+            elif not self.display:
                 self.x = self.stack.enter_context(Xvfb(self.width, self.height))
                 self.display = self.x.display
             self.env = wine_env(self.prefix, self.display)
@@ -286,12 +422,28 @@ class Session:
         return p
 
     def start_fixture_desktop(self):
-        """Paint the known test pattern over the whole screen and wait for it."""
+        """Paint the known test pattern over every monitor and wait for it."""
         p = self.start(self.testbin("fixture_desktop.exe"))
         self.wait_window(DESKTOP_TITLE, timeout=60)
-        self.wait_until(lambda: self.matches(fixture_pattern(self.width, self.height)),
+        self.wait_until(lambda: self.monitors_match(self.fixture_desktops()),
                         timeout=30, what="fixture desktop painted")
         return p
+
+    def fixture_desktops(self):
+        """What fixture_desktop.exe paints on each monitor, in the order of
+        `monitors`: the primary's variant 0, the others' from left to right."""
+        others = sorted(range(1, len(self.monitors)),
+                        key=lambda i: (self.monitors[i].x, self.monitors[i].y))
+        variant = {0: 0}
+        variant.update((i, n + 1) for n, i in enumerate(others))
+        return [fixture_pattern(m.width, m.height, variant[i])
+                for i, m in enumerate(self.monitors)]
+
+    def monitors_match(self, expected, tolerance=12.0):
+        """True when each monitor shows its picture of `expected`."""
+        shot = self.screenshot()
+        return all(mean_difference(shot.crop(m.box), e) <= tolerance
+                   for m, e in zip(self.monitors, expected))
 
     def start_desktop_picture(self, picture, timeout=60):
         """Show the BMP file `picture` over the whole screen as the desktop and
@@ -456,7 +608,7 @@ def black_fraction(img, box=None, threshold=16):
     return hist[255] / float(region.size[0] * region.size[1])
 
 
-def fixture_pattern(width, height):
-    """The picture that fixture_desktop.exe paints; kept in step with it."""
+def fixture_pattern(width, height, variant=0):
+    """The picture that fixture_desktop.exe paints on a monitor; kept in step with it."""
     from fixture import pattern
-    return pattern(width, height)
+    return pattern(width, height, variant)

@@ -5,10 +5,13 @@
 // used up it delivers a quit, so no test can loop for ever.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <initializer_list>
 #include <new>
 #include <optional>
 #include <string>
@@ -52,6 +55,26 @@ inline Kelbrin::ScreenLayout OneMonitor(std::int32_t width, std::int32_t height)
     return screen;
 }
 
+// Monitors as Windows reports them: the first is the primary, at (0, 0); the
+// names are DISPLAY1, DISPLAY2, ... in this order.
+inline Kelbrin::ScreenLayout Monitors(std::initializer_list<Kelbrin::Rect> areas) {
+    Kelbrin::ScreenLayout screen;
+    int number = 0;
+    for (const Kelbrin::Rect& area : areas) {
+        if (number == 0) {
+            screen.primary = area;
+            screen.virtualScreen = area;
+        }
+        Kelbrin::Rect& all = screen.virtualScreen;
+        all = {std::min(all.left, area.left), std::min(all.top, area.top),
+               std::max(all.right, area.right), std::max(all.bottom, area.bottom)};
+        screen.monitors.push_back(
+            Kelbrin::Monitor{area, number == 0, "DISPLAY" + std::to_string(number + 1)});
+        ++number;
+    }
+    return screen;
+}
+
 inline Kelbrin::WindowEvent Event(Kelbrin::WindowEventKind kind) {
     Kelbrin::WindowEvent event;
     event.kind = kind;
@@ -85,6 +108,8 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
     std::optional<Kelbrin::WindowEvent> eventOnShow; // sent inside showing the window
     Kelbrin::Point cursor;
     std::uint32_t tick = 0;
+    // The desktop's colour at a point of the virtual screen, as 0xRRGGBB.
+    std::function<std::uint32_t(std::int32_t x, std::int32_t y)> desktop;
     std::uint32_t nextTextureName = 42;
 
     // What the user would see, and what was asked for.
@@ -99,9 +124,16 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
     std::uint32_t timerPeriod = 0;
     bool shown = false;
     std::vector<Kelbrin::Rect> captures;
-    std::uint32_t textureName = 0; // the last texture made
-    std::vector<std::uint8_t> uploaded;
+    std::uint32_t textureName = 0;      // the last texture made
+    std::vector<std::uint8_t> uploaded; // the last texture's pixels, bottom row first
     int uploadWidth = -1, uploadHeight = -1;
+    struct Texture {
+        std::uint32_t name;
+        int width, height;
+        std::uint32_t bottomLeft, topRight; // pixels as 0xAABBGGRR
+    };
+    std::vector<Texture> textures;
+    std::vector<Kelbrin::Rect> placements; // where the window was moved
     int frames = 0;
     Kelbrin::ViewDrawing firstView;                          // the first frame's first view
     std::array<Kelbrin::ViewDrawing, kMaxViews> lastFrame{}; // the views of the last frame
@@ -159,6 +191,15 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
         windowArea = area;
         return true;
     }
+    void PlaceWindow(const Kelbrin::Rect& area) override {
+        placements.push_back(area);
+        const bool resized =
+            area.Width() != windowArea.Width() || area.Height() != windowArea.Height();
+        windowArea = area;
+        if (resized) {
+            Send(SizeEvent(area.Width(), area.Height()));
+        }
+    }
     bool CreateGlContext(std::int32_t) override {
         contextMade = contextOk;
         return contextOk;
@@ -180,14 +221,31 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
         }
         captures.push_back(area);
         moments.push_back("captured");
-        return std::make_unique<FakeBitmap>(area.Width(), area.Height());
+        auto bitmap = std::make_unique<FakeBitmap>(area.Width(), area.Height());
+        if (desktop) {
+            for (std::int32_t y = 0; y < area.Height(); ++y) {
+                for (std::int32_t x = 0; x < area.Width(); ++x) {
+                    const std::uint32_t c = desktop(area.left + x, area.top + y);
+                    bitmap->SetPixel(x, y, c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, 0);
+                }
+            }
+        }
+        return bitmap;
     }
     std::uint32_t CreateTexture(std::uint16_t width, std::uint16_t height,
                                 const std::uint8_t* pixels) override {
         uploadWidth = width;
         uploadHeight = height;
         uploaded.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-        return textureName = nextTextureName++;
+        textureName = nextTextureName++;
+        const auto pixel = [&](std::size_t index) {
+            std::uint32_t value;
+            std::memcpy(&value, pixels + 4 * index, 4);
+            return value;
+        };
+        textures.push_back(Texture{textureName, width, height, pixel(0),
+                                   pixel(static_cast<std::size_t>(width) * height - 1)});
+        return textureName;
     }
     void DrawFrame(const Kelbrin::ViewDrawing* views, std::size_t count) override {
         if (frames++ == 0) {
