@@ -64,13 +64,19 @@ class RunWithDisplay(unittest.TestCase):
             frame.paste(screen.resize((w * 3 // 4, h * 3 // 4)), (w // 8, h // 8))
             return frame
 
-        for width, height, first_frame in [(1024, 768, whole),
-                                           (1280, 720, three_quarters_centred)]:
-            with self.subTest(screen="%dx%d" % (width, height)):
-                self.check_run_on_a_screen(width, height, first_frame)
+        # Two 4:3 monitors side by side: each shows its own half of the X
+        # screen, so the whole X screen shows as it was.
+        two = [harness.Monitor(1024, 768), harness.Monitor(1024, 768, 1024, 0)]
+        for name, screen, first_frame in [("1024x768", dict(width=1024, height=768), whole),
+                                          ("1280x720", dict(width=1280, height=720),
+                                           three_quarters_centred),
+                                          ("two monitors", dict(monitors=two), whole)]:
+            with self.subTest(screen=name):
+                self.check_run_on_a_screen(screen, first_frame)
 
-    def check_run_on_a_screen(self, width, height, first_frame):
-        with harness.Session(width, height) as s:
+    def check_run_on_a_screen(self, screen, first_frame):
+        with harness.Session(**screen) as s:
+            width, height = s.width, s.height
             picture = root_picture(width, height)
             path = os.path.join(s.tmp, "root.png")
             picture.save(path)

@@ -40,6 +40,8 @@ TEST(PlatformTest, MessagesAsTheRendererTellsThemApart) {
         {"mouse move", WM_MOUSEMOVE, 0, 0x01000100, WindowEventKind::MouseMove},
         {"close", WM_CLOSE, 0, 0, WindowEventKind::Other},
         {"destroy", WM_DESTROY, 0, 0, WindowEventKind::Destroyed},
+        {"display change", WM_DISPLAYCHANGE, 32, MAKELPARAM(2048, 768),
+         WindowEventKind::DisplayChange},
         {"timer", WM_TIMER, 1, 0, WindowEventKind::Timer},
         {"size", WM_SIZE, SIZE_RESTORED, MAKELPARAM(1024, 768), WindowEventKind::Size},
     };
