@@ -11,6 +11,7 @@
 #include <float.h>
 #include <xmmintrin.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -75,10 +76,7 @@ void RunTiming::CaptureStarted() {
 
 void RunTiming::UploadDone() {
     if (Enabled() && captureStart_ != 0) {
-        char line[64];
-        std::snprintf(line, sizeof line, "capture_upload_ms %.1f\n",
-                      Milliseconds(captureStart_, Now()));
-        Append(line);
+        Append("capture_upload_ms %.1f\n", Milliseconds(captureStart_, Now()));
         captureStart_ = 0;
     }
 }
@@ -87,20 +85,14 @@ void RunTiming::FrameShown() {
     ++frames_;
     if (frames_ == 1 && Enabled()) {
         firstFrame_ = Now();
-        char line[64];
-        std::snprintf(line, sizeof line, "first_frame_ms %.1f\n",
-                      beforeStartMs_ + Milliseconds(start_, firstFrame_));
-        Append(line);
+        Append("first_frame_ms %.1f\n", beforeStartMs_ + Milliseconds(start_, firstFrame_));
     }
 }
 
 void RunTiming::Finished() {
     if (Enabled()) {
         const double seconds = frames_ ? Milliseconds(firstFrame_, Now()) / 1000.0 : 0.0;
-        char line[64];
-        std::snprintf(line, sizeof line, "frames %lu seconds %.3f\n",
-                      static_cast<unsigned long>(frames_), seconds);
-        Append(line);
+        Append("frames %lu seconds %.3f\n", static_cast<unsigned long>(frames_), seconds);
     }
 }
 
@@ -108,9 +100,12 @@ double RunTiming::Milliseconds(std::int64_t from, std::int64_t to) const {
     return static_cast<double>(to - from) * 1000.0 / frequency_;
 }
 
-void RunTiming::Append(const char* line) const {
+void RunTiming::Append(const char* format, ...) const {
     if (std::FILE* f = std::fopen(path_.c_str(), "a")) {
-        std::fputs(line, f);
+        va_list values;
+        va_start(values, format);
+        std::vfprintf(f, format, values);
+        va_end(values);
         std::fclose(f);
     }
 }
@@ -125,33 +120,29 @@ Win32Platform::~Win32Platform() {
 
 WindowEvent ToWindowEvent(UINT message, WPARAM wParam, LPARAM lParam) {
     WindowEvent event;
-    switch (message) {
-    case WM_SIZE:
+    if (message == WM_SIZE) {
         event.kind = WindowEventKind::Size;
         event.width = LOWORD(lParam);
         event.height = HIWORD(lParam);
-        break;
-    case WM_TIMER:
+    } else if (message == WM_TIMER) {
         event.kind = WindowEventKind::Timer;
         event.timer = wParam;
-        break;
-    // WM_SYSKEYDOWN (Alt, F10, keys with Alt held) stays Other, for the
-    // system's own handling.
-    case WM_KEYDOWN:
-        event.kind = WindowEventKind::KeyDown;
-        break;
-    case WM_LBUTTONDOWN:
-        event.kind = WindowEventKind::LeftButtonDown;
-        break;
-    case WM_MOUSEMOVE:
-        event.kind = WindowEventKind::MouseMove;
-        break;
-    case WM_DISPLAYCHANGE:
-        event.kind = WindowEventKind::DisplayChange;
-        break;
-    case WM_DESTROY:
-        event.kind = WindowEventKind::Destroyed;
-        break;
+    } else {
+        // Keys that come as WM_SYSKEYDOWN (Alt, F10, keys with Alt held) are
+        // not among them: they stay Other, for the system's own handling.
+        static const struct {
+            UINT message;
+            WindowEventKind kind;
+        } kinds[] = {{WM_KEYDOWN, WindowEventKind::KeyDown},
+                     {WM_LBUTTONDOWN, WindowEventKind::LeftButtonDown},
+                     {WM_MOUSEMOVE, WindowEventKind::MouseMove},
+                     {WM_DISPLAYCHANGE, WindowEventKind::DisplayChange},
+                     {WM_DESTROY, WindowEventKind::Destroyed}};
+        for (const auto& k : kinds) {
+            if (k.message == message) {
+                event.kind = k.kind;
+            }
+        }
     }
     return event;
 }

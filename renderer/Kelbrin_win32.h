@@ -28,7 +28,7 @@ class RunTiming {
   private:
     bool Enabled() const { return !path_.empty(); }
     double Milliseconds(std::int64_t from, std::int64_t to) const;
-    void Append(const char* line) const;
+    void Append(const char* format, ...) const;
 
     std::string path_;
     double frequency_ = 1.0;

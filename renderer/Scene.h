@@ -46,12 +46,11 @@ void OnTimerTick(Scene& scene);
 // frame, and 10 ms of tick count apart. True when a step ran.
 bool StepScene(Scene& scene, std::uint32_t frameTime);
 
-// Where a view lies in the window, as GL counts: from the bottom left.
+// Where a view lies in the window, as GL counts: (x, y) is its bottom left
+// corner, from the window's bottom left.
 struct Viewport {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
+    std::int32_t x = 0, y = 0;
+    std::int32_t width = 0, height = 0;
 };
 
 // A corner of the quad: its texture coordinate (t = 0 at the picture's bottom)

@@ -109,8 +109,9 @@ int main(int argc, char** argv) {
         const int w = m.right - m.left, h = m.bottom - m.top;
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
         for (int y = 0; y < h; ++y) {
-            const std::uint32_t* row =
-                source + static_cast<std::size_t>(m.top - top + h - 1 - y) * width + (m.left - left);
+            const std::uint32_t* row = source +
+                                       static_cast<std::size_t>(m.top - top + h - 1 - y) * width +
+                                       (m.left - left);
             for (int x = 0; x < w; ++x) {
                 const std::uint32_t p = row[x];
                 pixels[static_cast<std::size_t>(y) * w + x] =

@@ -22,6 +22,13 @@ void RunTwoFrames(FakePlatform& platform, Renderer& renderer) {
     renderer.RunRenderer();
 }
 
+// The frames a whole run draws over the platform's script.
+int FramesOfARun(FakePlatform& platform) {
+    Renderer renderer(platform);
+    renderer.RunRenderer();
+    return platform.frames;
+}
+
 TEST(WindowTest, SetUpFailuresAndWhatTheyLeave) {
     enum Failing { kNone, kClass, kWindow, kContext, kCapture };
     const struct {
@@ -197,14 +204,12 @@ TEST(WindowTest, InputThatEndsTheRunStopsTheLoopWithoutAnotherFrame) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FakePlatform platform;
-        Renderer renderer(platform);
         platform.QueueNothing();
         platform.QueueEvent(c.event);
         platform.QueueNothing();
         platform.QueueNothing();
-        renderer.RunRenderer();
         // A run that does not end draws the two frames queued after the input.
-        EXPECT_EQ(platform.frames, c.ends ? 1 : 3);
+        EXPECT_EQ(FramesOfARun(platform), c.ends ? 1 : 3);
     }
 }
 
@@ -229,46 +234,34 @@ TEST(WindowTest, SizeSetsTheViewportAndKeepsTheScreenProportion) {
 }
 
 TEST(WindowTest, MouseMustMoveMoreThanThirtyPixelsOnBothAxes) {
+    // Started left of the primary monitor, the start keeps its low 16 bits:
+    // -50 becomes 65486, so x always counts as moved, and 31 pixels down
+    // alone ends the run.
     const struct {
-        std::int32_t x, y;
+        Kelbrin::Point start, to;
         bool ends;
     } cases[] = {
-        {131, 131, true},  {69, 69, true},    {131, 69, true},   {300, 100, false},
-        {100, 300, false}, {130, 130, false}, {131, 130, false}, {130, 131, false},
-        {70, 70, false},   {100, 100, false},
+        {{100, 100}, {131, 131}, true},  {{100, 100}, {69, 69}, true},
+        {{100, 100}, {131, 69}, true},   {{100, 100}, {300, 100}, false},
+        {{100, 100}, {100, 300}, false}, {{100, 100}, {130, 130}, false},
+        {{100, 100}, {131, 130}, false}, {{100, 100}, {130, 131}, false},
+        {{100, 100}, {70, 70}, false},   {{100, 100}, {100, 100}, false},
+        {{-50, 10}, {-50, 40}, false},   {{-50, 10}, {150, 10}, false},
+        {{-50, 10}, {-50, 41}, true},    {{-50, 10}, {-250, 41}, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        SCOPED_TRACE(testing::Message()
+                     << c.start.x << "," << c.start.y << " to " << c.to.x << "," << c.to.y);
         FakePlatform platform;
-        platform.cursor = {100, 100}; // where the run starts
+        platform.cursor = c.start;
         Renderer renderer(platform);
         platform.QueueEvent(TimerEvent(1));
-        platform.QueueMouseTo(c.x, c.y);
+        platform.QueueMouseTo(c.to.x, c.to.y);
         platform.QueueNothing();
         renderer.RunRenderer();
+        EXPECT_EQ(renderer.MouseStartX, static_cast<std::uint16_t>(c.start.x));
+        EXPECT_EQ(renderer.MouseStartY, static_cast<std::uint16_t>(c.start.y));
         // An input that ends the run leaves the queued frame undrawn.
-        EXPECT_EQ(platform.frames, c.ends ? 0 : 1);
-    }
-}
-
-TEST(WindowTest, StartOnAMonitorLeftOfThePrimaryCountsXAsMoved) {
-    // The start keeps the low 16 bits: -50 becomes 65486, so x always counts
-    // as moved, and 31 pixels down alone ends the run.
-    const struct {
-        std::int32_t x, y;
-        bool ends;
-    } cases[] = {{-50, 40, false}, {150, 10, false}, {-50, 41, true}, {-250, 41, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        FakePlatform platform;
-        platform.cursor = {-50, 10};
-        Renderer renderer(platform);
-        platform.QueueEvent(TimerEvent(1));
-        platform.QueueMouseTo(c.x, c.y);
-        platform.QueueNothing();
-        renderer.RunRenderer();
-        EXPECT_EQ(renderer.MouseStartX, 65486);
-        EXPECT_EQ(renderer.MouseStartY, 10);
         EXPECT_EQ(platform.frames, c.ends ? 0 : 1);
     }
 }
