@@ -185,9 +185,8 @@ void Renderer::LayOutViews() {
     views_.clear();
     if (!Spanning()) {
         // The whole client area in the primary screen's proportion, whatever
-        // the client area's own is.
-        // Where the window spanned several monitors and one is left, that
-        // one's own picture.
+        // the client area's own is, with the primary's picture; where the
+        // window spanned several monitors and one is left, with that one's.
         std::uint32_t texture = TextureId;
         if (screen_.monitors.size() == 1 && TextureOf(screen_.monitors[0]) != 0) {
             texture = TextureOf(screen_.monitors[0]);
