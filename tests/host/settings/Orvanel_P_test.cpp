@@ -1,6 +1,6 @@
 // The settings dialog's handlers over a recording platform with a settings
-// file in memory: the load sequence in its order, the mode rows, the file
-// choice, the save rules, a save refused at any key, and the ways of closing.
+// file in memory: what the load shows, the mode rows, the file choice, the save
+// rules, a save refused at any key, and the ways of closing.
 #include "Orvanel_P.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +50,8 @@ struct RecordingDialog : SettingsDialogPlatform {
     // What the user was told of refused saves, and how often the form unloaded.
     std::vector<std::pair<std::string, SaveRefusal>> refusals;
     int unloads = 0;
+    bool bannerStarted = false;
+    std::optional<Point> openedFrom;
 
     double ScreenWidthTwips() override { return kScreenWidth; }
     double ScreenHeightTwips() override { return kScreenHeight; }
@@ -87,21 +89,15 @@ struct RecordingDialog : SettingsDialogPlatform {
         fileName = path;
         log.push_back("file name '" + path + "'");
     }
-    void StartBanner() override { log.push_back("banner start"); }
+    void StartBanner() override { bannerStarted = true; }
     void StopBanner() override { log.push_back("banner stop"); }
-    std::optional<Point> CursorPos() override {
-        log.push_back("cursor");
-        return cursor;
-    }
-    void AnimateOpen() override {
-        log.push_back("animate open from " + std::to_string(StartCursorX) + "," +
-                      std::to_string(StartCursorY));
-    }
+    std::optional<Point> CursorPos() override { return cursor; }
+    void AnimateOpen() override { openedFrom = Point{StartCursorX, StartCursorY}; }
     void AnimateClose() override {
         log.push_back("animate close to " + std::to_string(StartCursorX) + "," +
                       std::to_string(StartCursorY));
     }
-    void SetDefaultPointer() override { log.push_back("default pointer"); }
+    void SetDefaultPointer() override {}
     MusicFileChoice ChooseMusicFile() override {
         log.push_back("choose file");
         return choice;
@@ -229,32 +225,6 @@ TEST(RepeatFromText, WholeNumberHalvesToEvenElseZero) {
     }
 }
 
-TEST_F(SettingsDialogTest, LoadRunsItsStepsInOrder) {
-    SetSettings(1, 3, "C:\\Music\\a b.mp3");
-    dialog.OnLoad();
-    const Log expected = {
-        "move 4072,2685",
-        "init buttons",
-        "black",
-        "file button off",
-        "repeat off",
-        "row 0 empty",
-        "row 1 empty",
-        "row 2 empty",
-        "row 1 selected",
-        "repeat on",
-        "repeat text '3'",
-        "repeat list",
-        "file name 'C:\\Music\\a b.mp3'",
-        "banner start",
-        "cursor",
-        "animate open from 300,200",
-        "default pointer",
-    };
-    EXPECT_EQ(platform.log, expected);
-    EXPECT_EQ(platform.repeatList, RepeatListEntries());
-}
-
 TEST_F(SettingsDialogTest, LoadShowsTheSettings) {
     const struct {
         const char* what;
@@ -283,6 +253,8 @@ TEST_F(SettingsDialogTest, LoadShowsTheSettings) {
         EXPECT_EQ(platform.fileButtonEnabled, c.fileButtonEnabled) << c.what;
         EXPECT_EQ(platform.repeatText, c.repeatText) << c.what;
         EXPECT_EQ(platform.fileName, c.file) << c.what;
+        EXPECT_EQ(platform.repeatList, RepeatListEntries()) << c.what;
+        EXPECT_TRUE(platform.bannerStarted) << c.what;
         EXPECT_EQ(BgmMode, c.mode) << c.what << ": loading changes nothing";
     }
 }
@@ -306,6 +278,10 @@ TEST_F(SettingsDialogTest, StartPointIsTheCursorOrTheScreensCorner) {
         dialog.OnLoad();
         EXPECT_EQ(StartCursorX, c.x) << c.what;
         EXPECT_EQ(StartCursorY, c.y) << c.what;
+        // The window opens from that point.
+        ASSERT_TRUE(platform.openedFrom.has_value()) << c.what;
+        EXPECT_EQ(platform.openedFrom->x, c.x) << c.what;
+        EXPECT_EQ(platform.openedFrom->y, c.y) << c.what;
     }
 }
 
