@@ -134,7 +134,8 @@ class Command::Surface final : public CommandPlatform {
         return WindowFromPoint(p) == c_.Hwnd();
     }
 
-    void PropertyChanged(const char* name) override { c_.PropertyChanged(name); }
+    // No layout is saved while the program runs: no one needs to hear of it.
+    void PropertyChanged(const char*) override {}
     void RaiseClick() override { c_.RaiseEvent(c_.Click); }
 
   private:
