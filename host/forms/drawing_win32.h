@@ -21,9 +21,8 @@ namespace forms {
 // no smoothing); 1:1 when the sizes agree.
 void StretchCopy(HDC dc, const RECT& dest, HDC source, const RECT& part);
 
-// Fills the rectangle that the two corners span, from `top`'s colour at its
-// top row towards `bottom`'s: as the platform fills it, the right column and
-// the bottom row of the corners themselves stay as they were.
+// Fills the rectangle from the first corner up to, not including, the second:
+// `top`'s colour at its top row, shading towards `bottom`'s.
 void GradientVertical(HDC dc, const GradientVertex& top, const GradientVertex& bottom);
 
 enum class RasterOp : DWORD {

@@ -79,6 +79,7 @@ class UserControl : public Container, public ChildWindow {
 
     // The properties as they would be stored now.
     PropertyBag SaveProperties();
+
     HWND ControlHwnd() const override { return Hwnd(); }
 
   protected:

@@ -149,8 +149,9 @@ void SettingsDialogController::OnSaveClick() {
         if (platform_.WriteSetting(keys[i], values[i], file)) {
             continue;
         }
-        // The user hears of it once, and the dialog stays open with
-        // everything chosen still in it.
+        // A refusal half-way gives the keys already written back what they
+        // held, the last written first. The user hears of it once, and the
+        // dialog stays open with everything chosen still in it.
         SaveRefusal refusal = i == 0 ? SaveRefusal::NothingWritten : SaveRefusal::Undone;
         for (std::size_t written = i; written-- > 0;) {
             if (!platform_.WriteSetting(keys[written], before[written], file)) {
