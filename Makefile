@@ -1,5 +1,5 @@
 # Thin entry points over the CMake presets. See README.md.
-.PHONY: all dist release native windows test run bench fuzz format clean
+.PHONY: all deps dist release native windows test run bench fuzz format clean
 
 all: dist
 
@@ -14,14 +14,17 @@ native:
 	cmake --preset native >/dev/null
 	cmake --build --preset native
 
-# dist/Orvanel.scr and dist/Orvanel.dll, ready to copy to a Windows machine.
-dist: windows
+# dist/Orvanel.scr and dist/Orvanel.dll, ready to copy to a Windows machine:
+# the two programs alone, so NSIS need not be there.
+dist:
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows --target orvanel_scr orvanel_renderer
 	mkdir -p dist
 	cp build/windows/dist/* dist/
 
-# dist/Orvanel-<version>-win64.zip and dist/Orvanel-<version>-setup.exe, which
-# the windows build makes with everything else.
+# dist/Orvanel-<version>-win64.zip and dist/Orvanel-<version>-setup.exe (NSIS).
 release: dist
+	cmake --build --preset windows --target release
 	cp build/windows/release/* dist/
 
 test:

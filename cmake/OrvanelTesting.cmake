@@ -6,6 +6,11 @@
 #   orvanel_e2e_test(NAME SCRIPT file.py)          end-to-end test of the built programs: a
 #                                                  script beside the tests of what it tests,
 #                                                  finding the harness (tests/e2e) on its path
+#   orvanel_e2e_program(NAME [GUI] [WIDE] SOURCES ... LIBS ...)
+#                                                  Windows program of the end-to-end tests,
+#                                                  built into tests/e2e where they find it;
+#                                                  GUI for a WinMain, WIDE for a wmain or
+#                                                  wWinMain
 
 if(WIN32)
   # No prebuilt GoogleTest for MinGW: build Debian's sources with the cross compiler.
@@ -79,4 +84,23 @@ function(orvanel_e2e_test name)
   set_tests_properties(${name} PROPERTIES
     LABELS e2e TIMEOUT 600
     ENVIRONMENT "ORVANEL_DIST=${CMAKE_BINARY_DIR}/dist;ORVANEL_TESTBIN=${CMAKE_BINARY_DIR}/tests/e2e;ORVANEL_PICTURES=${picture_dir};PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/e2e")
+endfunction()
+
+function(orvanel_e2e_program name)
+  cmake_parse_arguments(T "GUI;WIDE" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT WIN32)
+    return()
+  endif()
+  if(T_GUI)
+    add_executable(${name} WIN32 ${T_SOURCES})
+  else()
+    add_executable(${name} ${T_SOURCES})
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  if(T_WIDE)
+    target_link_options(${name} PRIVATE -municode)
+  endif()
+  # The harness's helpers for the programs it starts (utf8_win32.h).
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/e2e)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/e2e)
 endfunction()

@@ -79,17 +79,20 @@ std::string SettingsFilePath();
 std::string ReadSetting(const std::string& section, const std::string& key,
                         const std::string& file);
 
+// The value under the key as the service gives it back, however long; nothing
+// when the file, the section or the key is missing (an empty value is there).
+std::optional<std::string> StoredSetting(const std::string& section, const std::string& key,
+                                         const std::string& file);
+
 // Stores the value under the key, creating file, section and key as needed.
-// Names longer than 128 characters are cut to 128. A refused write goes
-// unnoticed.
-void WriteSetting(const std::string& section, const std::string& key, const std::string& value,
+// Names longer than 128 characters are cut to 128. False when the system
+// refused the write (a read-only file, a folder the user may not write, a
+// file held open by another program).
+bool WriteSetting(const std::string& section, const std::string& key, const std::string& value,
                   const std::string& file);
 
-// The same write, telling whether the system took it: false when it refused
-// (a read-only file, a folder the user may not write, a file held open by
-// another program).
-bool WriteSettingChecked(const std::string& section, const std::string& key,
-                         const std::string& value, const std::string& file);
+// Removes the key, names cut as for a write. False when the system refused.
+bool RemoveSetting(const std::string& section, const std::string& key, const std::string& file);
 
 // Loads BgmMode, BgmRepeat and BgmFile from the settings file.
 void LoadSettings();

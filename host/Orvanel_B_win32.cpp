@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "ansi_path.h"
 #include "app.h"
@@ -25,10 +26,29 @@ RECT CaptionAnimationPoint() {
 // a NUL, so a name of the field's full length still arrives whole.
 using NameField = std::array<char, kSettingNameField + 1>;
 
+// Room a whole value may take at the most: far beyond any path.
+constexpr std::size_t kSettingWholeLimit = 1 << 20;
+
 NameField MakeNameField(const std::string& name) {
     NameField field{};
     std::copy_n(name.begin(), std::min(name.size(), kSettingNameField), field.begin());
     return field;
+}
+
+// The value under the key, with `fallback` when it is missing, read again
+// with more room for as long as it fills the buffer (and may have been cut).
+std::string ReadWholeSetting(const std::string& section, const std::string& key,
+                             const char* fallback, const std::string& file) {
+    std::vector<char> buffer(kSettingReadBuffer);
+    for (;;) {
+        const DWORD length =
+            GetPrivateProfileStringA(section.c_str(), key.c_str(), fallback, buffer.data(),
+                                     static_cast<DWORD>(buffer.size()), file.c_str());
+        if (length + 1 < buffer.size() || buffer.size() >= kSettingWholeLimit) {
+            return std::string(buffer.data(), std::min<std::size_t>(length, buffer.size() - 1));
+        }
+        buffer.resize(buffer.size() * 2);
+    }
 }
 
 } // namespace
@@ -48,17 +68,29 @@ std::string ReadSetting(const std::string& section, const std::string& key,
     return std::string(buffer.data());
 }
 
-void WriteSetting(const std::string& section, const std::string& key, const std::string& value,
-                  const std::string& file) {
-    // Whether the system accepted the write is of no use to these callers.
-    WriteSettingChecked(section, key, value, file);
+std::optional<std::string> StoredSetting(const std::string& section, const std::string& key,
+                                         const std::string& file) {
+    // The service answers a missing key with the default it was given: a key
+    // that answers each of two different defaults with that default is missing.
+    std::string value = ReadWholeSetting(section, key, "\x01", file);
+    if (value == "\x01" && ReadWholeSetting(section, key, "\x02", file) == "\x02") {
+        return std::nullopt;
+    }
+    return value;
 }
 
-bool WriteSettingChecked(const std::string& section, const std::string& key,
-                         const std::string& value, const std::string& file) {
+bool WriteSetting(const std::string& section, const std::string& key, const std::string& value,
+                  const std::string& file) {
     NameField sectionField = MakeNameField(section);
     NameField keyField = MakeNameField(key);
     return WritePrivateProfileStringA(sectionField.data(), keyField.data(), value.c_str(),
+                                      file.c_str()) != FALSE;
+}
+
+bool RemoveSetting(const std::string& section, const std::string& key, const std::string& file) {
+    NameField sectionField = MakeNameField(section);
+    NameField keyField = MakeNameField(key);
+    return WritePrivateProfileStringA(sectionField.data(), keyField.data(), nullptr,
                                       file.c_str()) != FALSE;
 }
 

@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 make --no-print-directory dist
+# The stand-in desktop is a program of the end-to-end tests, which dist leaves out.
+cmake --build --preset windows --target fixture_desktop
 export ORVANEL_DIST="$PWD/dist"
 export ORVANEL_TESTBIN="$PWD/build/windows/tests/e2e"
 export ORVANEL_PICTURES="$PWD/build/windows/pictures"

@@ -28,6 +28,7 @@
 #include <string_view>
 
 #include "font_description.h"
+#include "gradient.h"
 #include "host_types.h"
 #include "property_bag.h"
 
@@ -107,10 +108,7 @@ std::optional<Channels16> ColourTextChannels(std::string_view text);
 inline constexpr char kGradientLight[] = "&HFFFFFF";
 inline constexpr char kGradientShade[] = "&HC6C5D7";
 
-struct GradientVertex {
-    std::int32_t x = 0, y = 0;
-    std::uint16_t red = 0, green = 0, blue = 0, alpha = 0;
-};
+using forms::GradientVertex;
 
 // A vertical gradient over a client area of the given pixels: the first
 // vertex at (0, 0) colours the top, the second at (width - 1, height - 1) the

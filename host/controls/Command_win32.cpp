@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "drawing_win32.h"
 #include "resource_ids.h"
 #include "wide_win32.h"
 
@@ -77,13 +78,7 @@ class Command::Surface final : public CommandPlatform {
             return false;
         }
         c_.Cls();
-        TRIVERTEX vertices[2];
-        for (int i = 0; i < 2; ++i) {
-            const GradientVertex& v = face.gradient[static_cast<std::size_t>(i)];
-            vertices[i] = {v.x, v.y, v.red, v.green, v.blue, v.alpha};
-        }
-        GRADIENT_RECT span{0, 1};
-        GradientFill(dc, vertices, 2, &span, 1, GRADIENT_FILL_RECT_V);
+        forms::GradientVertical(dc, face.gradient[0], face.gradient[1]);
 
         const forms::PicturePtr& picture = c_.skins_ ? c_.skins_->Get(face.skin) : nullptr;
         if (picture) {
@@ -139,7 +134,8 @@ class Command::Surface final : public CommandPlatform {
         return WindowFromPoint(p) == c_.Hwnd();
     }
 
-    void PropertyChanged(const char* name) override { c_.PropertyChanged(name); }
+    // No layout is saved while the program runs: no one needs to hear of it.
+    void PropertyChanged(const char*) override {}
     void RaiseClick() override { c_.RaiseEvent(c_.Click); }
 
   private:

@@ -21,23 +21,13 @@ void StretchCopy(HDC dc, const RECT& dest, HDC source, const RECT& part) {
     SetStretchBltMode(dc, oldMode);
 }
 
-void GradientVertical(HDC dc, const RECT& area, COLORREF top, COLORREF bottom) {
-    if (area.right <= area.left || area.bottom <= area.top) {
-        return;
-    }
-    TRIVERTEX v[2] = {};
-    v[0].x = area.left;
-    v[0].y = area.top;
-    v[0].Red = static_cast<COLOR16>(GetRValue(top) << 8);
-    v[0].Green = static_cast<COLOR16>(GetGValue(top) << 8);
-    v[0].Blue = static_cast<COLOR16>(GetBValue(top) << 8);
-    v[1].x = area.right;
-    v[1].y = area.bottom;
-    v[1].Red = static_cast<COLOR16>(GetRValue(bottom) << 8);
-    v[1].Green = static_cast<COLOR16>(GetGValue(bottom) << 8);
-    v[1].Blue = static_cast<COLOR16>(GetBValue(bottom) << 8);
-    GRADIENT_RECT r{0, 1};
-    GradientFill(dc, v, 2, &r, 1, GRADIENT_FILL_RECT_V);
+void GradientVertical(HDC dc, const GradientVertex& top, const GradientVertex& bottom) {
+    TRIVERTEX corners[2] = {
+        {top.x, top.y, top.red, top.green, top.blue, top.alpha},
+        {bottom.x, bottom.y, bottom.red, bottom.green, bottom.blue, bottom.alpha},
+    };
+    GRADIENT_RECT span{0, 1};
+    GradientFill(dc, corners, 2, &span, 1, GRADIENT_FILL_RECT_V);
 }
 
 void RasterCopy(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,

@@ -5,13 +5,14 @@
 // container turns twips into them (Container::PixelRect).
 //
 //   forms::StretchCopy(dc, box.PixelRect(0, 0, 1500, 60), skinDc, {0, 0, 4, 4});
-//   forms::GradientVertical(dc, {0, 0, 100, 20}, RGB(0, 0, 128), RGB(0, 0, 0));
+//   forms::GradientVertical(dc, {0, 0, 0, 0, 0x8000}, {100, 20, 0, 0, 0});
 //   forms::RasterCopy(work.Dc(), 0, 0, 64, 64, mask.Dc(), 0, 0, forms::RasterOp::And);
 //   forms::AddBlend(back.Surface(), 10, 5, light.Surface(), {0, 0, 32, 32});
 #pragma once
 
 #include <windows.h>
 
+#include "gradient.h"
 #include "picture_win32.h"
 
 namespace forms {
@@ -20,8 +21,9 @@ namespace forms {
 // no smoothing); 1:1 when the sizes agree.
 void StretchCopy(HDC dc, const RECT& dest, HDC source, const RECT& part);
 
-// Fills `area` from `top` at its top row to `bottom` at its bottom row.
-void GradientVertical(HDC dc, const RECT& area, COLORREF top, COLORREF bottom);
+// Fills the rectangle from the first corner up to, not including, the second:
+// `top`'s colour at its top row, shading towards `bottom`'s.
+void GradientVertical(HDC dc, const GradientVertex& top, const GradientVertex& bottom);
 
 enum class RasterOp : DWORD {
     Copy = SRCCOPY,   // the source

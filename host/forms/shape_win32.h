@@ -12,7 +12,6 @@ class Shape : public Graphic {
   public:
     explicit Shape(Container& container) : Graphic(container) {}
     void SetBorderColor(COLORREF colour);
-    void SetBorderWidth(int pixels);
 
   protected:
     void Paint(HDC dc) override;
@@ -20,7 +19,6 @@ class Shape : public Graphic {
 
   private:
     COLORREF colour_ = RGB(0, 0, 0);
-    int width_ = 1;
 };
 
 } // namespace forms

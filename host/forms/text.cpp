@@ -227,10 +227,6 @@ std::string UpperCase(std::string_view text) {
     return out;
 }
 
-std::string LeftChars(std::string_view text, std::size_t count) {
-    return std::string(text.substr(0, count));
-}
-
 std::string RightChars(std::string_view text, std::size_t count) {
     return count >= text.size() ? std::string(text) : std::string(text.substr(text.size() - count));
 }
@@ -238,15 +234,6 @@ std::string RightChars(std::string_view text, std::size_t count) {
 std::string MidChars(std::string_view text, std::size_t start, std::size_t count) {
     std::size_t from = start == 0 ? 0 : start - 1;
     return from >= text.size() ? std::string() : std::string(text.substr(from, count));
-}
-
-std::size_t FindText(std::string_view text, std::string_view what, std::size_t start) {
-    std::size_t from = start == 0 ? 0 : start - 1;
-    if (text.empty() || from >= text.size()) {
-        return 0;
-    }
-    std::size_t at = text.find(what, from);
-    return at == std::string_view::npos ? 0 : at + 1;
 }
 
 } // namespace forms

@@ -52,19 +52,12 @@ double FloorWhole(double value);
 // with ASCII words (switch letters, file extensions).
 std::string UpperCase(std::string_view text);
 
-// The first or last `count` characters (all of them when the text is shorter).
-std::string LeftChars(std::string_view text, std::size_t count);
+// The last `count` characters (all of them when the text is shorter).
 std::string RightChars(std::string_view text, std::size_t count);
 
 // The characters from the 1-based position `start` on, at most `count` of
 // them; empty when `start` lies beyond the end. A start of 0 counts as 1.
 std::string MidChars(std::string_view text, std::size_t start,
                      std::size_t count = std::string_view::npos);
-
-// 1-based position of the first occurrence of `what` in `text` at or after
-// the 1-based position `start`, or 0 when there is none. An empty `what` is
-// found at `start` when that lies inside a non-empty text. A start of 0
-// counts as 1.
-std::size_t FindText(std::string_view text, std::string_view what, std::size_t start = 1);
 
 } // namespace forms

@@ -40,7 +40,6 @@
 
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -80,9 +79,6 @@ class UserControl : public Container, public ChildWindow {
 
     // The properties as they would be stored now.
     PropertyBag SaveProperties();
-    // Notes a changed property (the layout keeps only changed ones in mind).
-    void PropertyChanged(const std::string& name) { changed_.insert(name); }
-    bool IsPropertyChanged(const std::string& name) const { return changed_.count(name) > 0; }
 
     HWND ControlHwnd() const override { return Hwnd(); }
 
@@ -115,7 +111,6 @@ class UserControl : public Container, public ChildWindow {
     BackStyle backStyle_ = BackStyle::Opaque;
     bool fontSet_ = false; // else the ambient font when the window is made
     PersistentImage image_;
-    std::set<std::string> changed_;
 };
 
 } // namespace forms

@@ -7,6 +7,7 @@ namespace {
 
 constexpr int kModeRows = 3;
 constexpr int kRepeatListLast = 30;
+constexpr std::size_t kSettingKeys = 3;
 
 // Whole-number division of a free length: the length rounded first (halves to
 // even), the remainder dropped.
@@ -45,6 +46,21 @@ std::int16_t RepeatFromText(std::string_view text) {
     }
     // A track number beyond 16 bits is as unusable as a word.
     return forms::RoundToInt16(*number).value_or(0);
+}
+
+const char* SaveRefusedText(SaveRefusal refusal) {
+    switch (refusal) {
+    case SaveRefusal::Undone:
+        return u8"設定を保存できませんでした。書き込んだ分は元に戻しました。\n"
+               u8"次のファイルに書き込めません:\n\n";
+    case SaveRefusal::HalfWritten:
+        return u8"設定を保存できませんでした。書き込んだ分を元に戻せず、"
+               u8"ファイルには新しい設定の一部が残っています。\n"
+               u8"次のファイルに書き込めません:\n\n";
+    case SaveRefusal::NothingWritten:
+        break;
+    }
+    return u8"設定を保存できませんでした。\n次のファイルに書き込めません:\n\n";
 }
 
 void SettingsDialogController::OnLoad() {
@@ -118,25 +134,31 @@ void SettingsDialogController::OnFileButtonClick() {
 }
 
 void SettingsDialogController::OnSaveClick() {
-    // Stops at the first write the system refuses: the user hears of it once,
-    // and the dialog stays open with everything chosen still in it.
-    auto write = [this](const char* key, const std::string& value) {
-        const std::string file = platform_.SettingsFile();
-        if (platform_.WriteSetting(key, value, file)) {
-            return true;
-        }
-        platform_.ShowSaveRefused(file);
-        return false;
-    };
-    if (!write(kKeyBgmMode, forms::NumberToText(BgmMode))) {
-        return;
+    const std::string file = platform_.SettingsFile();
+    const char* const keys[kSettingKeys] = {kKeyBgmMode, kKeyBgmRepeat, kKeyBgmFile};
+    // What the keys hold before the save, to give back should one be refused.
+    std::optional<std::string> before[kSettingKeys];
+    for (std::size_t i = 0; i < kSettingKeys; ++i) {
+        before[i] = platform_.StoredSetting(keys[i], file);
     }
     // The combo's text counts whether the combo is enabled or not.
     BgmRepeat = RepeatFromText(platform_.RepeatText());
-    if (!write(kKeyBgmRepeat, forms::NumberToText(BgmRepeat))) {
-        return;
-    }
-    if (!write(kKeyBgmFile, BgmFile)) {
+    const std::string values[kSettingKeys] = {forms::NumberToText(BgmMode),
+                                              forms::NumberToText(BgmRepeat), BgmFile};
+    for (std::size_t i = 0; i < kSettingKeys; ++i) {
+        if (platform_.WriteSetting(keys[i], values[i], file)) {
+            continue;
+        }
+        // A refusal half-way gives the keys already written back what they
+        // held, the last written first. The user hears of it once, and the
+        // dialog stays open with everything chosen still in it.
+        SaveRefusal refusal = i == 0 ? SaveRefusal::NothingWritten : SaveRefusal::Undone;
+        for (std::size_t written = i; written-- > 0;) {
+            if (!platform_.WriteSetting(keys[written], before[written], file)) {
+                refusal = SaveRefusal::HalfWritten;
+            }
+        }
+        platform_.ShowSaveRefused(file, refusal);
         return;
     }
     platform_.UnloadForm();

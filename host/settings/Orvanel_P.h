@@ -36,6 +36,17 @@ std::vector<std::string> RepeatListEntries();
 // 16-bit range, give 0.
 std::int16_t RepeatFromText(std::string_view text);
 
+// What became of a save the system refused.
+enum class SaveRefusal {
+    NothingWritten, // the first key was refused: the file is as it was
+    Undone,         // a later key was refused, and the keys written got their values back
+    HalfWritten,    // a later key was refused, and so was giving a key back
+};
+
+// What the user is told of a refused save (UTF-8); the settings file's path
+// follows it.
+const char* SaveRefusedText(SaveRefusal refusal);
+
 // --- Handlers -----------------------------------------------------------------
 
 struct SettingsDialogPlatform {
@@ -96,11 +107,15 @@ struct SettingsDialogPlatform {
 
     // The settings file's path, built anew on each call.
     virtual std::string SettingsFile() = 0;
-    // One value written to the settings file; false when the system refused it.
-    virtual bool WriteSetting(const char* key, const std::string& value,
+    // The value stored under the key; nothing when the key is missing.
+    virtual std::optional<std::string> StoredSetting(const char* key, const std::string& file) = 0;
+    // One value written to the settings file, or for nothing the key removed;
+    // false when the system refused it.
+    virtual bool WriteSetting(const char* key, const std::optional<std::string>& value,
                               const std::string& file) = 0;
-    // Tells the user that the settings could not be saved to `file`.
-    virtual void ShowSaveRefused(const std::string& file) = 0;
+    // Tells the user that the settings could not be saved to `file`, and what
+    // became of it.
+    virtual void ShowSaveRefused(const std::string& file, SaveRefusal refusal) = 0;
 
     // Unloads the form, which runs OnUnload.
     virtual void UnloadForm() = 0;
@@ -114,8 +129,10 @@ class SettingsDialogController {
     // A mouse press (any button) on the box or the caption of a mode row.
     void OnModeRowMouseDown(int row);
     void OnFileButtonClick(); // Cmd_BGM
-    // "設定": saves the three settings and closes; when the system refuses a
-    // write the user is told and the dialog stays open, nothing chosen lost.
+    // "設定": saves the three settings and closes. A save is all or nothing:
+    // when the system refuses a write, the keys already written get back what
+    // they held before the save, the user is told, and the dialog stays open
+    // with nothing chosen lost.
     void OnSaveClick();   // Cmd_Set
     void OnCancelClick(); // Cmd_Can
     // Every way of closing: "設定", "ｷｬﾝｾﾙ", the close box, the system.

@@ -263,16 +263,21 @@ std::string Orvanel_P::SettingsFile() {
     return SettingsFilePath();
 }
 
-bool Orvanel_P::WriteSetting(const char* key, const std::string& value, const std::string& file) {
-    return WriteSettingChecked(kSettingsSection, key, value, file);
+std::optional<std::string> Orvanel_P::StoredSetting(const char* key, const std::string& file) {
+    return ::StoredSetting(kSettingsSection, key, file);
 }
 
-void Orvanel_P::ShowSaveRefused(const std::string&) {
+bool Orvanel_P::WriteSetting(const char* key, const std::optional<std::string>& value,
+                             const std::string& file) {
+    return value ? ::WriteSetting(kSettingsSection, key, *value, file)
+                 : RemoveSetting(kSettingsSection, key, file);
+}
+
+void Orvanel_P::ShowSaveRefused(const std::string&, SaveRefusal refusal) {
     // The settings file named as the user knows it: the program's folder as
     // the system gives it, not the short form the profile service was handed.
-    forms::MsgBox(
-        forms::WidenUtf8(u8"設定を保存できませんでした。\n次のファイルに書き込めません:\n\n") +
-        forms::AppPathW() + orvanel::Wide(orvanel::kSettingsFileName).text);
+    forms::MsgBox(forms::WidenUtf8(SaveRefusedText(refusal)) + forms::AppPathW() +
+                  orvanel::Wide(orvanel::kSettingsFileName).text);
 }
 
 void Orvanel_P::UnloadForm() {

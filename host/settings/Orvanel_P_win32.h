@@ -89,8 +89,10 @@ class Orvanel_P : public forms::Form, private SettingsDialogPlatform {
     MusicFileChoice ChooseMusicFile() override;
     void ShowFileUnusable() override;
     std::string SettingsFile() override;
-    bool WriteSetting(const char* key, const std::string& value, const std::string& file) override;
-    void ShowSaveRefused(const std::string& file) override;
+    std::optional<std::string> StoredSetting(const char* key, const std::string& file) override;
+    bool WriteSetting(const char* key, const std::optional<std::string>& value,
+                      const std::string& file) override;
+    void ShowSaveRefused(const std::string& file, SaveRefusal refusal) override;
     void UnloadForm() override;
 
     SettingsDialogController controller_{*this};

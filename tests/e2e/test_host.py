@@ -54,6 +54,25 @@ def cursor_calls(log_path):
     return calls
 
 
+def start_host(s, folder, *args, **kw):
+    """Orvanel.scr of `folder` started over the fixture desktop, with the
+    pointer resting on it."""
+    s.start_fixture_desktop()
+    s.move_to(500, 400)
+    return s.start(os.path.join(folder, "Orvanel.scr"), *args, cwd=folder, **kw)
+
+
+def end_on_a_key_in_silence(test, s, host, rec, timeout=2):
+    """A key ends the host within `timeout` s; the music stops with it and
+    no process is left."""
+    s.key("space")
+    pressed = time.monotonic()
+    test.assertEqual(host.wait(timeout), 0)
+    time.sleep(1.0)
+    test.assertLess(rec.rms(pressed + 0.35, pressed + 1.0), SILENT, "silent after the end")
+    s.wait_nothing_left()
+
+
 def heard_lately(rec, seconds=0.3):
     """True when the last `seconds` of the recording hold sound."""
     now = time.monotonic()
@@ -78,21 +97,6 @@ class HostTest(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.root, ignore_errors=True)
 
-    def start_host(self, s, folder, *args, **kw):
-        s.start_fixture_desktop()
-        s.move_to(500, 400)
-        return s.start(os.path.join(folder, "Orvanel.scr"), *args, cwd=folder, **kw)
-
-    def end_on_a_key_in_silence(self, s, host, rec, timeout=2):
-        """A key ends the host within `timeout` s; the music stops with it and
-        no process is left."""
-        s.key("space")
-        pressed = time.monotonic()
-        self.assertEqual(host.wait(timeout), 0)
-        time.sleep(1.0)
-        self.assertLess(rec.rms(pressed + 0.35, pressed + 1.0), SILENT, "silent after the end")
-        s.wait_nothing_left()
-
     # -- command line --------------------------------------------------------
     def test_run_switches_hide_the_cursor_and_an_empty_line_leaves_it(self):
         cases = [("/s", True), ("/S", True), ("-s", True), (None, False)]
@@ -101,8 +105,8 @@ class HostTest(unittest.TestCase):
                 folder = install(s.tmp)
                 log = os.path.join(s.tmp, "trace.txt")
                 args = [switch] if switch else []
-                host = self.start_host(s, folder, *args, log=log,
-                                       env={"WINEDEBUG": "-all,+pid,+cursor"})
+                host = start_host(s, folder, *args, log=log,
+                                  env={"WINEDEBUG": "-all,+pid,+cursor"})
                 s.wait_window(TITLE, timeout=30, visible=True)
                 self.assertTrue(host.running())
                 time.sleep(0.5)
@@ -120,7 +124,7 @@ class HostTest(unittest.TestCase):
         for line in ["/a", "x", "S", "/p 1234"]:
             with self.subTest(line=line), harness.Session() as s:
                 folder = install(s.tmp)
-                host = self.start_host(s, folder, line)
+                host = start_host(s, folder, line)
                 self.assertEqual(host.wait(20), 0)
                 self.assertFalse(s.window_exists(TITLE))
                 self.assertFalse(s.window_exists("Orvanel"), "no message box")
@@ -129,7 +133,7 @@ class HostTest(unittest.TestCase):
         for line in ["/s", "/c", "", "/a"]:
             with self.subTest(line=line), harness.Session() as s:
                 folder = install(s.tmp, renderer=None)
-                host = self.start_host(s, folder, *([line] if line else []))
+                host = start_host(s, folder, *([line] if line else []))
                 s.wait_window("Orvanel", timeout=20)
                 code, texts = s.probe("text", "Orvanel")
                 self.assertEqual(code, 0)
@@ -169,7 +173,7 @@ class HostTest(unittest.TestCase):
                 with self.subTest(name), self.music_session(pulse) as s, pulse.record() as rec:
                     folder = install(s.tmp)
                     write_settings(folder, **settings)
-                    host = self.start_host(s, folder, "/s")
+                    host = start_host(s, folder, "/s")
                     s.wait_window(TITLE, timeout=30, visible=True)
                     shown = time.monotonic()
                     if heard:
@@ -181,14 +185,14 @@ class HostTest(unittest.TestCase):
                         self.assertLess(rec.rms(shown, time.monotonic()), SILENT,
                                         "nothing heard")
                     self.assertTrue(host.running())
-                    self.end_on_a_key_in_silence(s, host, rec)
+                    end_on_a_key_in_silence(self, s, host, rec)
 
     def test_a_renderer_that_cannot_start_stops_the_music_and_ends_the_host(self):
         with SoundServer() as pulse, self.music_session(pulse) as s, pulse.record() as rec:
             folder = install(s.tmp, renderer="text")
             write_settings(folder, mode=2, file=windows_path(self.wav))
             start = time.monotonic()
-            host = self.start_host(s, folder, "/s")
+            host = start_host(s, folder, "/s")
             self.assertEqual(host.wait(10), 0)
             ended = time.monotonic()
             time.sleep(1.0)
@@ -201,7 +205,7 @@ class HostTest(unittest.TestCase):
         with SoundServer() as pulse, self.music_session(pulse) as s, pulse.record() as rec:
             folder = install(s.tmp)
             write_settings(folder, mode=2, file=windows_path(self.wav))
-            host = self.start_host(s, folder, "/s")
+            host = start_host(s, folder, "/s")
             s.wait_window(TITLE, timeout=30, visible=True)
             time.sleep(1.5)
             t0 = time.monotonic()

@@ -17,14 +17,13 @@ import unittest
 
 import harness
 import names
-import test_host
 
 sys.path.insert(0, os.path.join(harness.ROOT, "tests", "host", "settings"))
 import test_dialog  # noqa: E402  (the dialog's own test knows where its controls lie)
-import test_preview
 from harness import windows_path
 from sound import SoundServer, write_mp3, write_tone
-from test_host import TITLE, heard_lately
+from test_host import TITLE, end_on_a_key_in_silence, heard_lately, start_host
+from test_preview import assert_filled_child, pane
 
 FOLDER = "Orvanel テスト"          # Japanese and a blank
 MUSIC_FOLDER = "音楽 フォルダ"
@@ -71,39 +70,18 @@ class PathsTest(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.root, ignore_errors=True)
 
-    # Started, ended and looked at as the host's own tests do.
-    start_host = test_host.HostTest.start_host
-    end_on_a_key_in_silence = test_host.HostTest.end_on_a_key_in_silence
-    pane = test_preview.PreviewTest.pane
-    assert_filled_child = test_preview.PreviewTest.assert_filled_child
-
     def choose_music(self, s, folder, path):
-        """Chooses `path` in the settings dialog of the copy in `folder`
-        (its music-file row, the open-file dialog, "設定"); the stored text."""
-        host, d = test_dialog.DialogTest.open_dialog(self, s, folder)
-        d.press_row(2)
-        d.press_button(test_dialog.FILE_BUTTON, in_panel=True)
-        s.wait_until(d.file_dialog_shown, timeout=15,
-                     what="file dialog")
-        time.sleep(1.0)
-        d.name_file(path)
-        s.key("Return")
-        s.wait_until(lambda: not d.owned(), timeout=15, what="file dialog closed")
-        s.wait_until(d.file_line_shown, timeout=10, what="the file shown")
-        self.assertFalse(s.window_exists(test_dialog.MESSAGE_TITLE), "no message box")
-        # The dialog takes input again once the file dialog has gone; a press
-        # that came too early is pressed again, as a user would.
-        time.sleep(0.5)
-        d.press_button(test_dialog.SAVE)
-        if host.wait(5) is None:
-            d.press_button(test_dialog.SAVE)
+        """Chooses `path` in the settings dialog of the copy in `folder` and
+        saves; the stored text."""
+        host, d = test_dialog.open_dialog(s, folder)
+        d.choose_file_and_save(host, path)
         self.assertEqual(host.wait(30), 0)
         return ini_values(folder)[0][KEYS[2]]
 
     def test_the_screensaver_runs_from_the_folder(self):
         with harness.Session() as s:
             folder = install(s.tmp)
-            host = self.start_host(s, folder, "/s")
+            host = start_host(s, folder, "/s")
             s.wait_window(TITLE, timeout=30, visible=True)
             self.assertTrue(host.running())
             self.assertFalse(s.window_exists("Orvanel"), "no message box")
@@ -116,8 +94,8 @@ class PathsTest(unittest.TestCase):
         with harness.Session(640, 480) as s:
             folder = install(s.tmp)
             scr = windows_path(os.path.join(folder, "Orvanel.scr"))
-            p, report = self.pane(s, "start", scr, "/p %h")
-            self.assert_filled_child(report, "/p from %s" % FOLDER)
+            p, report = pane(s, "start", scr, "/p %h")
+            assert_filled_child(self, report, "/p from %s" % FOLDER)
 
     def test_the_renderer_check_finds_the_renderer_beside_the_host(self):
         # Past the check, /a ends at once; /c goes on to the settings dialog
@@ -125,7 +103,7 @@ class PathsTest(unittest.TestCase):
         for line in ["/c", "/a"]:
             with self.subTest(line=line), harness.Session() as s:
                 folder = install(s.tmp)
-                host = self.start_host(s, folder, line)
+                host = start_host(s, folder, line)
                 code = host.wait(8)
                 self.assertFalse(s.window_exists("Orvanel"), "no message box")
                 self.assertFalse(s.window_exists(TITLE))
@@ -161,13 +139,13 @@ class PathsTest(unittest.TestCase):
                     self.assertEqual(self.choose_music(s, plain, path), stored)
                     self.assertEqual(ini_values(plain)[1], data)
 
-                    host = self.start_host(s, folder, "/s")
+                    host = start_host(s, folder, "/s")
                     s.wait_window(TITLE, timeout=30, visible=True)
                     # The MP3 decoder takes a few seconds to start under Wine.
                     s.wait_until(lambda: heard_lately(rec), timeout=15,
                                  what="the music heard", interval=0.1)
                     self.assertTrue(host.running())
-                    self.end_on_a_key_in_silence(s, host, rec, timeout=5)
+                    end_on_a_key_in_silence(self, s, host, rec, timeout=5)
 
 
 if __name__ == "__main__":

@@ -46,29 +46,44 @@ def rect(text):
     return tuple(int(v) for v in text.split(","))
 
 
+def pane(s, *args, size=None, then=None):
+    """Starts the pane program; returns (process, its report when done)."""
+    log = os.path.join(s.tmp, "pane-%d.txt" % len(s.procs))
+    options = []
+    if size:
+        options += ["--size", str(size[0]), str(size[1])]
+    if then:
+        options += ["--then", then]
+    p = s.start(s.testbin(PANE), *options, *args, log=log)
+
+    def done():
+        return os.path.exists(log) and "done" in read_report(log)
+
+    s.wait_until(done, 90, "the pane program's report")
+    return p, read_report(log)
+
+
+def assert_filled_child(test, report, what):
+    """The preview became a child of the pane, filling it, never a top-level
+    window, and ran on."""
+    test.assertEqual(report.get("adopted"), "1", "%s: %s" % (what, report))
+    test.assertEqual(report["parent_ok"], "1", what)
+    test.assertEqual(rect(report["child_rect"]), rect(report["pane_rect"]), what)
+    test.assertTrue(int(report["child_style"], 16) & WS_CHILD, what)
+    test.assertFalse(int(report["child_style"], 16) & WS_POPUP, what)
+    test.assertEqual(report["toplevel_visible"], "0", "%s: seen as a top-level window" % what)
+    test.assertEqual(report["other_visible"], "0", what)
+    test.assertGreater(int(report["polls"]), 10, "%s: the watch loop hardly ran" % what)
+    test.assertEqual(report["ended_ms"], "-1", "%s: the preview ended" % what)
+
+
 class PreviewTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         os.makedirs(ARTIFACTS, exist_ok=True)
 
-    def pane(self, s, *args, size=None, then=None):
-        """Starts the pane program; returns (process, its report when done)."""
-        log = os.path.join(s.tmp, "pane-%d.txt" % len(s.procs))
-        options = []
-        if size:
-            options += ["--size", str(size[0]), str(size[1])]
-        if then:
-            options += ["--then", then]
-        p = s.start(s.testbin(PANE), *options, *args, log=log)
-
-        def done():
-            return os.path.exists(log) and "done" in read_report(log)
-
-        s.wait_until(done, 90, "the pane program's report")
-        return p, read_report(log)
-
     def preview(self, s, args, **kw):
-        return self.pane(s, "start", windows_path(s.dist("Orvanel.scr")), args, **kw)
+        return pane(s, "start", windows_path(s.dist("Orvanel.scr")), args, **kw)
 
     def others_running(self, s, *own):
         """Processes of the system in the session's prefix, except the pane
@@ -76,17 +91,6 @@ class PreviewTest(unittest.TestCase):
         skip = {p.pid for p in own}
         return [pid for pid in s.programs_running(*harness.PROGRAMS)
                 if pid not in skip]
-
-    def assert_filled_child(self, report, what):
-        self.assertEqual(report.get("adopted"), "1", "%s: %s" % (what, report))
-        self.assertEqual(report["parent_ok"], "1", what)
-        self.assertEqual(rect(report["child_rect"]), rect(report["pane_rect"]), what)
-        self.assertTrue(int(report["child_style"], 16) & WS_CHILD, what)
-        self.assertFalse(int(report["child_style"], 16) & WS_POPUP, what)
-        self.assertEqual(report["toplevel_visible"], "0", "%s: seen as a top-level window" % what)
-        self.assertEqual(report["other_visible"], "0", what)
-        self.assertGreater(int(report["polls"]), 10, "%s: the watch loop hardly ran" % what)
-        self.assertEqual(report["ended_ms"], "-1", "%s: the preview ended" % what)
 
     def assert_ended_without_window(self, report, what):
         self.assertEqual(report["adopted"], "0", what)
@@ -104,7 +108,7 @@ class PreviewTest(unittest.TestCase):
                 what = "%s at %d dpi" % (args, dpi)
                 p, report = self.preview(s, args)
                 self.assertEqual(report["dpi"], str(dpi), "the prefix's resolution")
-                self.assert_filled_child(report, what)
+                assert_filled_child(self, report, what)
                 self.assertTrue(self.others_running(s, p), "%s: the preview runs on" % what)
                 print("%s: in place %s ms after the start, %s polls" %
                       (what, report["adopted_ms"], report["polls"]))
@@ -121,8 +125,8 @@ class PreviewTest(unittest.TestCase):
         with harness.Session(640, 480) as s:
             first, a = self.preview(s, "/p %h")
             second, b = self.preview(s, "/p:%h")
-            self.assert_filled_child(a, "first")
-            self.assert_filled_child(b, "second")
+            assert_filled_child(self, a, "first")
+            assert_filled_child(self, b, "second")
             self.assertNotEqual(a["pane"], b["pane"])
             self.assertEqual(len(self.others_running(s, first, second)), 2,
                              "both previews run")
@@ -138,7 +142,7 @@ class PreviewTest(unittest.TestCase):
         self.assertGreater(mean_difference(black, expected), PICTURE_TOLERANCE)
         self.assertGreater(mean_difference(shifted, expected), PICTURE_TOLERANCE)
         with harness.Session(640, 480, dpi=dpi if dpi != 96 else None) as s:
-            p, report = self.pane(s, "host", size=size)
+            p, report = pane(s, "host", size=size)
             self.assertEqual(report["dpi"], str(dpi), "the prefix's resolution")
             box = rect(report["pane_rect"])
             self.assertEqual((box[2] - box[0], box[3] - box[1]), size)
@@ -190,7 +194,7 @@ class PreviewTest(unittest.TestCase):
         with harness.Session(640, 480) as s:
             for then in ("destroy", "close"):
                 p, report = self.preview(s, "/p %h", then=then)
-                self.assert_filled_child(report, "before")
+                assert_filled_child(self, report, "before")
                 self.assertNotEqual(report["window_gone_ms"], "-1", "%s: the window stayed" % then)
                 gone = int(report["gone_ms"])
                 self.assertNotEqual(gone, -1, "%s: the preview's process stayed" % then)
@@ -201,7 +205,7 @@ class PreviewTest(unittest.TestCase):
     def test_the_end_of_the_panel_ends_the_preview(self):
         with harness.Session(640, 480) as s:
             p, report = self.preview(s, "/p %h")
-            self.assert_filled_child(report, "before")
+            assert_filled_child(self, report, "before")
             os.kill(p.pid, signal.SIGKILL)  # the panel's process alone
             p.wait(10)
             start = time.monotonic()
@@ -212,7 +216,7 @@ class PreviewTest(unittest.TestCase):
     def test_ending_the_preview_from_outside_leaves_nothing_behind(self):
         with harness.Session(640, 480) as s:
             p, report = self.preview(s, "/p %h", then="terminate")
-            self.assert_filled_child(report, "before")
+            assert_filled_child(self, report, "before")
             self.assertEqual(report["terminated"], "1")
             self.assertEqual(self.others_running(s, p), [])
 

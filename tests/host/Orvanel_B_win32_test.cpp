@@ -182,25 +182,68 @@ TEST_F(SettingsFile, WrittenFileHoldsTheKeyBytes) {
     EXPECT_EQ(BgmFile, song_);
 }
 
-TEST_F(SettingsFile, CheckedWriteTellsARefusal) {
-    EXPECT_TRUE(WriteSettingChecked(kSettingsSection, kKeyBgmMode, " 1", ini_));
+TEST_F(SettingsFile, StoredValueComesBackWholeAndAMissingKeyAsNothing) {
+    // Around the read buffer's edges, and far beyond it.
+    for (std::size_t length : {254u, 255u, 256u, 511u, 512u, 2000u}) {
+        const std::string value(length, 'v');
+        WriteBytes(ini_, IniText("", " 3", value));
+        EXPECT_EQ(StoredSetting(kSettingsSection, kKeyBgmFile, ini_), value) << length;
+    }
+    // An empty value is there; a key, section or file that is missing is not.
+    EXPECT_EQ(StoredSetting(kSettingsSection, kKeyBgmMode, ini_), "");
+    EXPECT_EQ(StoredSetting(kSettingsSection, kKeyBgmRepeat, ini_), "3");
+    EXPECT_EQ(StoredSetting(kSettingsSection, "BGM", ini_), std::nullopt);
+    EXPECT_EQ(StoredSetting("Other", kKeyBgmMode, ini_), std::nullopt);
+    EXPECT_EQ(StoredSetting(kSettingsSection, kKeyBgmMode, folder_ + "\\none.ini"), std::nullopt);
+}
+
+// What an undone save does: every key written anew, then given back what it
+// held, or removed where it was missing. Each reads back as before, and the
+// missing one has no line in the file.
+TEST_F(SettingsFile, KeysGivenBackReadAsBeforeAndAMissingOneStaysMissing) {
+    WriteBytes(ini_, std::string("[Section]\r\n") + kKeyBgmMode + "= 1\r\n" + kKeyBgmFile + "=" +
+                         song_ + "\r\n");
+    const char* keys[] = {kKeyBgmMode, kKeyBgmRepeat, kKeyBgmFile};
+    std::optional<std::string> held[3];
+    for (int i = 0; i < 3; ++i) {
+        held[i] = StoredSetting(kSettingsSection, keys[i], ini_);
+    }
+    ASSERT_EQ(held[1], std::nullopt);
+    for (const char* key : keys) {
+        EXPECT_TRUE(WriteSetting(kSettingsSection, key, " 2", ini_)) << key;
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(held[i] ? WriteSetting(kSettingsSection, keys[i], *held[i], ini_)
+                            : RemoveSetting(kSettingsSection, keys[i], ini_))
+            << keys[i];
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(StoredSetting(kSettingsSection, keys[i], ini_), held[i]) << keys[i];
+    }
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini_.c_str());
+    EXPECT_EQ(ReadBytes(ini_).find(kKeyBgmRepeat), std::string::npos);
+}
+
+TEST_F(SettingsFile, WriteTellsARefusal) {
+    EXPECT_TRUE(WriteSetting(kSettingsSection, kKeyBgmMode, " 1", ini_));
+    EXPECT_TRUE(WriteSetting(kSettingsSection, kKeyBgmRepeat, " 3", ini_));
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini_.c_str());
     const std::string before = ReadBytes(ini_);
 
     // Another program holds the file open without sharing it: the system
-    // refuses the write, and the file keeps its bytes.
+    // refuses the write and the removal, and the file keeps its bytes.
     HANDLE held = CreateFileA(ini_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(WriteSettingChecked(kSettingsSection, kKeyBgmMode, " 2", ini_));
-    WriteSetting(kSettingsSection, kKeyBgmRepeat, " 3", ini_); // refused quietly
+    EXPECT_FALSE(WriteSetting(kSettingsSection, kKeyBgmMode, " 2", ini_));
+    EXPECT_FALSE(RemoveSetting(kSettingsSection, kKeyBgmRepeat, ini_));
     CloseHandle(held);
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini_.c_str());
     EXPECT_EQ(ReadBytes(ini_), before);
 
     // A folder that does not exist cannot take the file.
     EXPECT_FALSE(
-        WriteSettingChecked(kSettingsSection, kKeyBgmMode, " 2", folder_ + "\\gone\\Orvanel.ini"));
+        WriteSetting(kSettingsSection, kKeyBgmMode, " 2", folder_ + "\\gone\\Orvanel.ini"));
 }
 
 TEST_F(SettingsFile, NamesAreCutToTheirField) {

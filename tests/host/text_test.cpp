@@ -127,9 +127,7 @@ TEST(Text, UpperCaseTouchesOnlyAsciiLetters) {
     EXPECT_EQ(forms::UpperCase("z\xe9\x8b\xe6"), "Z\xe9\x8b\xe6");
 }
 
-TEST(Text, FirstLastAndMiddleCharacters) {
-    EXPECT_EQ(forms::LeftChars("abcdef", 2), "ab");
-    EXPECT_EQ(forms::LeftChars("ab", 5), "ab");
+TEST(Text, LastAndMiddleCharacters) {
     EXPECT_EQ(forms::RightChars("song.mp3", 3), "mp3");
     EXPECT_EQ(forms::RightChars("p3", 3), "p3");
     EXPECT_EQ(forms::RightChars("abc", 0), "");
@@ -147,22 +145,6 @@ TEST(Text, FirstLastAndMiddleCharacters) {
     for (const auto& c : cases) {
         EXPECT_EQ(forms::MidChars(c.text, c.start, c.count), c.part)
             << c.text << " " << c.start << " " << c.count;
-    }
-}
-
-TEST(Text, FindText) {
-    const struct {
-        const char* text;
-        const char* what;
-        std::size_t start, at;
-    } cases[] = {
-        {"abcabc", "bc", 1, 2}, {"abcabc", "bc", 3, 5}, {"abcabc", "x", 1, 0},
-        {"abc", "", 2, 2},      {"abc", "", 4, 0},      {"", "", 1, 0},
-        {"abc", "abcd", 1, 0},  {"abc", "c", 4, 0},     {"abc", "a", 0, 1},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(forms::FindText(c.text, c.what, c.start), c.at)
-            << c.text << " / " << c.what << " @" << c.start;
     }
 }
 

@@ -117,7 +117,7 @@ class InstallerTest(unittest.TestCase):
             self.assertEqual(host.wait(30), 0)
 
             # Its settings dialog saves beside it, in the system folder.
-            host, d = test_dialog.DialogTest.open_dialog(self, s, self.system32())
+            host, d = test_dialog.open_dialog(s, self.system32())
             d.press_button(test_dialog.SAVE)
             self.assertEqual(host.wait(30), 0)
             with open(self.system32(SETTINGS_FILE), "rb") as f:

@@ -10,6 +10,7 @@
 
 #include "Command.h"
 #include "recording_command.h"
+#include "twips.h"
 
 namespace {
 
@@ -429,19 +430,62 @@ TEST(CommandFace, GradientRunsFromTopToBottomAndReversesOnHover) {
     EXPECT_EQ(hover[1].blue, 0xFF00);
 }
 
-TEST(CommandFace, PiecesInTwips) {
-    const auto p = SkinPieces(1095, 375); // middle 975 x 255
-    const SkinPiece expected[] = {
-        {{1, 1, 60, 60}, {0, 0, 60, 60}},          {{60, 1, 975, 60}, {60, 1, 840, 60}},
-        {{1035, 1, 60, 60}, {900, 1, 60, 60}},     {{1035, 60, 60, 255}, {900, 60, 60, 255}},
-        {{1035, 315, 60, 60}, {900, 315, 60, 60}}, {{60, 315, 975, 60}, {60, 315, 840, 60}},
-        {{1, 315, 60, 60}, {0, 315, 60, 60}},      {{1, 60, 60, 255}, {1, 60, 60, 255}},
+// What a user would see go wrong with the frame: a gap or a piece drawn twice,
+// a frame of the wrong width, a corner or an edge taken from the wrong side of
+// the skin, a part read from beyond it. The dialog's buttons and the default
+// size, at 15 and at 12 twips per pixel.
+TEST(CommandFace, PiecesTileTheFrameFromTheSkinsMatchingSides) {
+    struct Case {
+        double width, height;
     };
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(p[i].dest, expected[i].dest) << i;
-        EXPECT_EQ(p[i].source, expected[i].source) << i;
+    for (double tpp : {15.0, 12.0}) {
+        for (const Case& c : {Case{1095, 375}, Case{1035, 375}, Case{435, 315}, Case{1755, 420}}) {
+            const std::string what = std::to_string(c.width) + " x " + std::to_string(c.height) +
+                                     " at " + std::to_string(tpp);
+            const int w = forms::TwipsToPixels(c.width, tpp);
+            const int h = forms::TwipsToPixels(c.height, tpp);
+            const auto pieces = SkinPiecesInPixels(c.width, c.height, tpp);
+            std::vector<int> covered(static_cast<std::size_t>(w * h), 0);
+            for (const SkinPiecePixels& p : pieces) {
+                const PixelRect& d = p.dest;
+                const PixelRect& s = p.source;
+                ASSERT_TRUE(d.x >= 0 && d.y >= 0 && d.x + d.width <= w && d.y + d.height <= h)
+                    << what;
+                EXPECT_TRUE(s.x >= 0 && s.y >= 0 && s.width > 0 && s.height > 0) << what;
+                EXPECT_LE(s.x + s.width, kSkinWidthPixels) << what;
+                EXPECT_LE(s.y + s.height, kSkinHeightPixels) << what;
+                // A piece at a side of the button is read from that side of the skin.
+                EXPECT_EQ(d.x == 0, s.x == 0) << what;
+                EXPECT_EQ(d.y == 0, s.y == 0) << what;
+                EXPECT_EQ(d.x + d.width == w, s.x + s.width == kSkinWidthPixels) << what;
+                EXPECT_EQ(d.y + d.height == h, s.y + s.height == kSkinHeightPixels) << what;
+                for (int y = d.y; y < d.y + d.height; ++y) {
+                    for (int x = d.x; x < d.x + d.width; ++x) {
+                        ++covered[static_cast<std::size_t>(y * w + x)];
+                    }
+                }
+            }
+            // The frame is 60 twips wide on every side, to the nearest pixel.
+            const int left = pieces[0].dest.width, top = pieces[0].dest.height;
+            const int right = pieces[4].dest.width, bottom = pieces[4].dest.height;
+            for (int side : {left, top, right, bottom}) {
+                EXPECT_NEAR(side * tpp, 60, tpp) << what;
+            }
+            // Each pixel of the frame once; the middle is left to the gradient.
+            int wrong = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const bool frame = x < left || x >= w - right || y < top || y >= h - bottom;
+                    wrong += covered[static_cast<std::size_t>(y * w + x)] != (frame ? 1 : 0);
+                }
+            }
+            EXPECT_EQ(wrong, 0) << what;
+        }
     }
-    // The middle is rounded halves to even, in 16 bits.
+}
+
+// The middle is rounded halves to even, in 16 bits; one that does not fit is 0.
+TEST(CommandFace, MiddleRoundsHalvesToEvenInSixteenBits) {
     struct Case {
         double width;
         int middle;

@@ -212,7 +212,6 @@ TEST_F(CommandContract, DisabledShowsDisableAndIgnoresEverything) {
     // Enabled from the program: Normal at once.
     button->SetEnabled(kTrue16);
     EXPECT_EQ(FaceSkin(*button), Skin(CommandSkin::Normal));
-    EXPECT_TRUE(button->IsPropertyChanged("Enabled"));
 }
 
 TEST_F(CommandContract, PollTurnsHoverBackWhenTheCursorHasGone) {

@@ -53,9 +53,9 @@ TEST(Drawing, PartOfAPictureStretchedOntoARectangle) {
 TEST(Drawing, VerticalGradientRunsFromTopToBottomColour) {
     forms::PersistentImage image;
     ASSERT_TRUE(image.Resize(8, 32, RGB(0, 255, 0)));
-    forms::GradientVertical(image.Dc(), RECT{0, 0, 8, 32}, RGB(0, 0, 255), RGB(255, 0, 0));
+    forms::GradientVertical(image.Dc(), {0, 0, 0, 0, 0xFF00}, {8, 32, 0xFF00, 0, 0});
     // The top row is the top colour; the bottom row is the last step before
-    // the bottom colour (the gradient ends at the rectangle's bottom edge).
+    // the bottom colour (the gradient ends at the second corner's row).
     for (int x = 0; x < 8; ++x) {
         EXPECT_EQ(PixelAt(image, x, 0), 0x0000FFu);
         std::uint32_t bottom = PixelAt(image, x, 31);

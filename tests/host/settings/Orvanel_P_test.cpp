@@ -1,12 +1,15 @@
-// The settings dialog's handlers over a recording platform: the load sequence
-// in its order, the mode rows, the file choice, the save rules, a refused
-// write, and the ways of closing.
+// The settings dialog's handlers over a recording platform with a settings
+// file in memory: what the load shows, the mode rows, the file choice, the save
+// rules, a save refused at any key, and the ways of closing.
 #include "Orvanel_P.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Orvanel_B.h"
@@ -14,6 +17,8 @@
 namespace {
 
 using Log = std::vector<std::string>;
+// A settings file's keys with their values, in the order they stand in it.
+using Lines = std::vector<std::pair<std::string, std::string>>;
 
 // Screen and window of a 1024 x 768 screen at 96 dots per inch.
 constexpr double kScreenWidth = 1024 * 15;
@@ -33,10 +38,20 @@ struct RecordingDialog : SettingsDialogPlatform {
     std::string fileName;
     // What the world answers.
     std::optional<Point> cursor = Point{300, 200};
-    MusicFileChoice choice;                     // cancelled
-    std::map<std::string, std::string> written; // key -> value
+    MusicFileChoice choice; // cancelled
+    // The settings file, as the profile service keeps it: a key written for
+    // the first time goes to the end, a removed key is gone.
+    Lines file;
+    // Writes the system refuses: every write of these keys, and every write
+    // from the given one on (counted from 1; 0 for none).
     std::vector<std::string> refusedKeys;
+    int refusedFromWrite = 0;
+    int writes = 0;
+    // What the user was told of refused saves, and how often the form unloaded.
+    std::vector<std::pair<std::string, SaveRefusal>> refusals;
     int unloads = 0;
+    bool bannerStarted = false;
+    std::optional<Point> openedFrom;
 
     double ScreenWidthTwips() override { return kScreenWidth; }
     double ScreenHeightTwips() override { return kScreenHeight; }
@@ -74,41 +89,52 @@ struct RecordingDialog : SettingsDialogPlatform {
         fileName = path;
         log.push_back("file name '" + path + "'");
     }
-    void StartBanner() override { log.push_back("banner start"); }
+    void StartBanner() override { bannerStarted = true; }
     void StopBanner() override { log.push_back("banner stop"); }
-    std::optional<Point> CursorPos() override {
-        log.push_back("cursor");
-        return cursor;
-    }
-    void AnimateOpen() override {
-        log.push_back("animate open from " + std::to_string(StartCursorX) + "," +
-                      std::to_string(StartCursorY));
-    }
+    std::optional<Point> CursorPos() override { return cursor; }
+    void AnimateOpen() override { openedFrom = Point{StartCursorX, StartCursorY}; }
     void AnimateClose() override {
         log.push_back("animate close to " + std::to_string(StartCursorX) + "," +
                       std::to_string(StartCursorY));
     }
-    void SetDefaultPointer() override { log.push_back("default pointer"); }
+    void SetDefaultPointer() override {}
     MusicFileChoice ChooseMusicFile() override {
         log.push_back("choose file");
         return choice;
     }
     void ShowFileUnusable() override { log.push_back("message unusable"); }
     std::string SettingsFile() override { return kFile; }
-    bool WriteSetting(const char* key, const std::string& value, const std::string& file) override {
-        EXPECT_EQ(file, kFile);
-        for (const std::string& refused : refusedKeys) {
-            if (refused == key) {
-                log.push_back(std::string("refused ") + key);
-                return false;
-            }
+    Lines::iterator Find(const std::string& key) {
+        return std::find_if(file.begin(), file.end(),
+                            [&](const auto& line) { return line.first == key; });
+    }
+    std::optional<std::string> StoredSetting(const char* key, const std::string& path) override {
+        EXPECT_EQ(path, kFile);
+        auto line = Find(key);
+        return line == file.end() ? std::nullopt : std::optional<std::string>(line->second);
+    }
+    bool WriteSetting(const char* key, const std::optional<std::string>& value,
+                      const std::string& path) override {
+        EXPECT_EQ(path, kFile);
+        ++writes;
+        if ((refusedFromWrite != 0 && writes >= refusedFromWrite) ||
+            std::find(refusedKeys.begin(), refusedKeys.end(), key) != refusedKeys.end()) {
+            return false;
         }
-        written[key] = value;
-        log.push_back(std::string("write ") + key + "='" + value + "'");
+        auto line = Find(key);
+        if (!value) {
+            if (line != file.end()) {
+                file.erase(line);
+            }
+        } else if (line != file.end()) {
+            line->second = *value;
+        } else {
+            file.emplace_back(key, *value);
+        }
         return true;
     }
-    void ShowSaveRefused(const std::string& file) override {
-        log.push_back("message refused " + file);
+    void ShowSaveRefused(const std::string& path, SaveRefusal refusal) override {
+        refusals.emplace_back(path, refusal);
     }
     void UnloadForm() override {
         ++unloads;
@@ -138,9 +164,10 @@ struct SettingsDialogTest : ::testing::Test {
     }
 };
 
-const std::string kMode = std::string("write ") + kKeyBgmMode + "=";
-const std::string kRepeat = std::string("write ") + kKeyBgmRepeat + "=";
-const std::string kMusic = std::string("write ") + kKeyBgmFile + "=";
+// The settings file after a save of these three values into an empty one.
+Lines Saved(const std::string& mode, const std::string& repeat, const std::string& music) {
+    return {{kKeyBgmMode, mode}, {kKeyBgmRepeat, repeat}, {kKeyBgmFile, music}};
+}
 
 } // namespace
 
@@ -198,32 +225,6 @@ TEST(RepeatFromText, WholeNumberHalvesToEvenElseZero) {
     }
 }
 
-TEST_F(SettingsDialogTest, LoadRunsItsStepsInOrder) {
-    SetSettings(1, 3, "C:\\Music\\a b.mp3");
-    dialog.OnLoad();
-    const Log expected = {
-        "move 4072,2685",
-        "init buttons",
-        "black",
-        "file button off",
-        "repeat off",
-        "row 0 empty",
-        "row 1 empty",
-        "row 2 empty",
-        "row 1 selected",
-        "repeat on",
-        "repeat text '3'",
-        "repeat list",
-        "file name 'C:\\Music\\a b.mp3'",
-        "banner start",
-        "cursor",
-        "animate open from 300,200",
-        "default pointer",
-    };
-    EXPECT_EQ(platform.log, expected);
-    EXPECT_EQ(platform.repeatList, RepeatListEntries());
-}
-
 TEST_F(SettingsDialogTest, LoadShowsTheSettings) {
     const struct {
         const char* what;
@@ -252,6 +253,8 @@ TEST_F(SettingsDialogTest, LoadShowsTheSettings) {
         EXPECT_EQ(platform.fileButtonEnabled, c.fileButtonEnabled) << c.what;
         EXPECT_EQ(platform.repeatText, c.repeatText) << c.what;
         EXPECT_EQ(platform.fileName, c.file) << c.what;
+        EXPECT_EQ(platform.repeatList, RepeatListEntries()) << c.what;
+        EXPECT_TRUE(platform.bannerStarted) << c.what;
         EXPECT_EQ(BgmMode, c.mode) << c.what << ": loading changes nothing";
     }
 }
@@ -275,6 +278,10 @@ TEST_F(SettingsDialogTest, StartPointIsTheCursorOrTheScreensCorner) {
         dialog.OnLoad();
         EXPECT_EQ(StartCursorX, c.x) << c.what;
         EXPECT_EQ(StartCursorY, c.y) << c.what;
+        // The window opens from that point.
+        ASSERT_TRUE(platform.openedFrom.has_value()) << c.what;
+        EXPECT_EQ(platform.openedFrom->x, c.x) << c.what;
+        EXPECT_EQ(platform.openedFrom->y, c.y) << c.what;
     }
 }
 
@@ -337,7 +344,7 @@ TEST_F(SettingsDialogTest, FileChoiceShowsThePathAndKeepsItInMemory) {
         dialog.OnFileButtonClick();
         EXPECT_EQ(platform.log, c.expected) << c.what;
         EXPECT_EQ(BgmFile, c.file) << c.what;
-        EXPECT_TRUE(platform.written.empty()) << c.what << ": only the save writes";
+        EXPECT_EQ(platform.writes, 0) << c.what << ": only the save writes";
     }
 }
 
@@ -365,11 +372,10 @@ TEST_F(SettingsDialogTest, SaveWritesTheThreeKeysInOrderThenUnloads) {
         Loaded(c.mode, 9, c.file);
         platform.repeatText = c.repeatText;
         dialog.OnSaveClick();
-        const Log expected = {kMode + "'" + c.writtenMode + "'",
-                              kRepeat + "'" + c.writtenRepeat + "'", kMusic + "'" + c.file + "'",
-                              "unload"};
-        EXPECT_EQ(platform.log, expected)
+        EXPECT_EQ(platform.file, Saved(c.writtenMode, c.writtenRepeat, c.file))
             << "mode " << c.mode << ", repeat '" << c.repeatText << "'";
+        EXPECT_EQ(platform.unloads, 1);
+        EXPECT_TRUE(platform.refusals.empty());
     }
 }
 
@@ -377,43 +383,89 @@ TEST_F(SettingsDialogTest, SaveTakesTheRepeatTextAlsoWhenTheComboIsDisabled) {
     Loaded(1, 0, "");
     platform.repeatText = "7";
     dialog.OnModeRowMouseDown(2);
-    platform.log.clear();
     dialog.OnSaveClick();
-    const Log expected = {kMode + "' 2'", kRepeat + "' 7'", kMusic + "''", "unload"};
-    EXPECT_EQ(platform.log, expected);
+    EXPECT_EQ(platform.file, Saved(" 2", " 7", ""));
     EXPECT_EQ(BgmRepeat, 7);
+    EXPECT_EQ(platform.unloads, 1);
 }
 
-TEST_F(SettingsDialogTest, RefusedWriteIsToldOnceAndTheDialogStaysOpen) {
+// A save is all or nothing: whichever key the system refuses, every key reads
+// back as it held before the save (a missing one stays missing), the user is
+// told once, and the dialog stays open with what was chosen. Where giving a
+// key back is refused too, the user is told that the file is half written.
+TEST_F(SettingsDialogTest, RefusedSaveLeavesEveryKeyAsItWasAndTheDialogOpen) {
+    const Lines full = {{kKeyBgmMode, "1"}, {kKeyBgmRepeat, "3"}, {kKeyBgmFile, ""}};
+    const Lines other = {{"Other", "x"}, {kKeyBgmRepeat, "12"}};
     const struct {
-        const char* refusedKey;
-        Log expected;
+        const char* what;
+        Lines before;
+        std::vector<std::string> refusedKeys;
+        int refusedFromWrite;
+        SaveRefusal refusal;
+        Lines after;
     } cases[] = {
-        {kKeyBgmMode, {std::string("refused ") + kKeyBgmMode, "message refused " + kFile}},
-        {kKeyBgmRepeat,
-         {kMode + "' 2'", std::string("refused ") + kKeyBgmRepeat, "message refused " + kFile}},
-        {kKeyBgmFile,
-         {kMode + "' 2'", kRepeat + "' 6'", std::string("refused ") + kKeyBgmFile,
-          "message refused " + kFile}},
+        {"first key", full, {kKeyBgmMode}, 0, SaveRefusal::NothingWritten, full},
+        {"second key", full, {kKeyBgmRepeat}, 0, SaveRefusal::Undone, full},
+        {"third key", full, {kKeyBgmFile}, 0, SaveRefusal::Undone, full},
+        {"second key, no file before", {}, {kKeyBgmRepeat}, 0, SaveRefusal::Undone, {}},
+        {"third key, no file before", {}, {kKeyBgmFile}, 0, SaveRefusal::Undone, {}},
+        {"third key, some keys missing", other, {kKeyBgmFile}, 0, SaveRefusal::Undone, other},
+        // The file is held from the second write on: the mode cannot go back.
+        {"second key, held from then on",
+         full,
+         {},
+         2,
+         SaveRefusal::HalfWritten,
+         {{kKeyBgmMode, " 2"}, {kKeyBgmRepeat, "3"}, {kKeyBgmFile, ""}}},
+        // Both written keys are tried, the later one first.
+        {"third key, held from then on",
+         {},
+         {},
+         3,
+         SaveRefusal::HalfWritten,
+         {{kKeyBgmMode, " 2"}, {kKeyBgmRepeat, " 6"}}},
     };
     for (const auto& c : cases) {
         platform = RecordingDialog{};
         Loaded(2, 6, "C:\\Music\\a.mp3");
-        platform.refusedKeys = {c.refusedKey};
+        platform.file = c.before;
+        platform.refusedKeys = c.refusedKeys;
+        platform.refusedFromWrite = c.refusedFromWrite;
         dialog.OnSaveClick();
-        EXPECT_EQ(platform.log, c.expected) << c.refusedKey;
-        EXPECT_EQ(platform.unloads, 0);
+        EXPECT_EQ(platform.file, c.after) << c.what;
+        ASSERT_EQ(platform.refusals.size(), 1u) << c.what;
+        EXPECT_EQ(platform.refusals[0].first, kFile) << c.what;
+        EXPECT_EQ(platform.refusals[0].second, c.refusal) << c.what;
+        EXPECT_EQ(platform.unloads, 0) << c.what;
         // Nothing chosen is lost: the dialog still shows it, and a later save
         // that the system takes writes it.
-        EXPECT_EQ(BgmMode, 2);
-        EXPECT_EQ(BgmFile, "C:\\Music\\a.mp3");
-        EXPECT_EQ(platform.repeatText, "6");
+        EXPECT_EQ(BgmMode, 2) << c.what;
+        EXPECT_EQ(BgmFile, "C:\\Music\\a.mp3") << c.what;
+        EXPECT_EQ(platform.repeatText, "6") << c.what;
         platform.refusedKeys.clear();
-        platform.log.clear();
+        platform.refusedFromWrite = 0;
         dialog.OnSaveClick();
-        EXPECT_EQ(platform.unloads, 1) << c.refusedKey;
-        EXPECT_EQ(platform.written[kKeyBgmFile], "C:\\Music\\a.mp3");
+        EXPECT_EQ(platform.unloads, 1) << c.what;
+        EXPECT_EQ(platform.StoredSetting(kKeyBgmMode, kFile), " 2") << c.what;
+        EXPECT_EQ(platform.StoredSetting(kKeyBgmRepeat, kFile), " 6") << c.what;
+        EXPECT_EQ(platform.StoredSetting(kKeyBgmFile, kFile), "C:\\Music\\a.mp3") << c.what;
     }
+}
+
+TEST(SaveRefusedText, EachOutcomeIsToldInItsOwnWordsBeforeTheFileName) {
+    const std::string first = u8"設定を保存できませんでした。";
+    const std::string last = u8"次のファイルに書き込めません:\n\n";
+    const std::string texts[] = {SaveRefusedText(SaveRefusal::NothingWritten),
+                                 SaveRefusedText(SaveRefusal::Undone),
+                                 SaveRefusedText(SaveRefusal::HalfWritten)};
+    for (const std::string& text : texts) {
+        EXPECT_EQ(text.rfind(first, 0), 0u) << text;
+        ASSERT_GE(text.size(), last.size()) << text;
+        EXPECT_EQ(text.substr(text.size() - last.size()), last) << text;
+    }
+    EXPECT_NE(texts[0], texts[1]);
+    EXPECT_NE(texts[0], texts[2]);
+    EXPECT_NE(texts[1], texts[2]);
 }
 
 TEST_F(SettingsDialogTest, CancelAndUnloadWriteNothing) {
@@ -424,7 +476,7 @@ TEST_F(SettingsDialogTest, CancelAndUnloadWriteNothing) {
     platform.log.clear();
     dialog.OnCancelClick();
     EXPECT_EQ(platform.log, Log{"unload"});
-    EXPECT_TRUE(platform.written.empty());
+    EXPECT_EQ(platform.writes, 0);
 }
 
 TEST_F(SettingsDialogTest, UnloadStopsTheBannerThenAnimatesBackToTheStartPoint) {

@@ -174,6 +174,36 @@ class Dialog:
         if code != 0:
             raise AssertionError("file name not written: %r" % out)
 
+    def choose_file_and_save(self, host, path, row=2):
+        """Chooses `path` as a user does (the music-file row, '...', the path
+        in the open-file dialog, Enter), then, with the path shown and no
+        message about it, presses `row` (the music-file row unless another is
+        asked for) and "設定". The caller sees the host end."""
+        self.press_row(2)
+        self.press_button(FILE_BUTTON, in_panel=True)
+        self.s.wait_until(lambda: ("#32770", "ﾌｧｲﾙを開く") in self.owned(), timeout=15,
+                          what="file dialog")
+        time.sleep(1.0)
+        if path.isascii():
+            self.s.xdotool("type", "--delay", "30", windows_path(path), check=True)
+        else:
+            self.name_file(path)
+        self.s.key("Return")
+        self.s.wait_until(lambda: not self.owned(), timeout=15, what="file dialog closed")
+        self.s.wait_until(self.file_line_shown, timeout=10, what="the file shown")
+        if self.s.window_exists(MESSAGE_TITLE):
+            raise AssertionError("a message box: %r" % self.s.probe("text", MESSAGE_TITLE)[1])
+        os.makedirs(ARTIFACTS, exist_ok=True)
+        self.s.screenshot(os.path.join(ARTIFACTS, "dialog_file_chosen.png"))
+        # The dialog takes input again once the file dialog has gone; a press
+        # that came too early is pressed again, as a user would.
+        time.sleep(0.5)
+        if row != 2:
+            self.press_row(row)
+        self.press_button(SAVE)
+        if host.wait(5) is None:
+            self.press_button(SAVE)
+
     def file_dialog_opens(self):
         """Presses '...': True when the open-file dialog appeared (it is then
         cancelled again), False when nothing opened."""
@@ -186,6 +216,19 @@ class Dialog:
                 return True
             time.sleep(0.2)
         return False
+
+
+def open_dialog(s, folder, line="/c"):
+    """Orvanel.scr of `folder` started with `line`: (its process, the dialog
+    once it is painted)."""
+    host = s.start(os.path.join(folder, "Orvanel.scr"), line, cwd=folder)
+    s.wait_window(TITLE, timeout=60, visible=True)
+    d = Dialog(s)
+    # Painted: the white captions of the rows are on the screen.
+    caption = d.box(CAPTION_LEFT, ROW_TOP[1], 600, 195)
+    s.wait_until(lambda: d.white_pixels(caption) > 10, timeout=20, what="dialog painted")
+    time.sleep(0.3)
+    return host, d
 
 
 class DialogTest(unittest.TestCase):
@@ -204,16 +247,6 @@ class DialogTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.root, ignore_errors=True)
-
-    def open_dialog(self, s, folder, line="/c"):
-        host = s.start(os.path.join(folder, "Orvanel.scr"), line, cwd=folder)
-        s.wait_window(TITLE, timeout=60, visible=True)
-        d = Dialog(s)
-        # Painted: the white captions of the rows are on the screen.
-        caption = d.box(CAPTION_LEFT, ROW_TOP[1], 600, 195)
-        s.wait_until(lambda: d.white_pixels(caption) > 10, timeout=20, what="dialog painted")
-        time.sleep(0.3)
-        return host, d
 
     def assert_closed(self, s, host):
         self.assertEqual(host.wait(20), 0)
@@ -234,7 +267,7 @@ class DialogTest(unittest.TestCase):
             with self.subTest(line=line, dpi=dpi), harness.Session(1024, 768, dpi=dpi) as s:
                 folder = install(s.tmp)
                 write_settings(folder, mode=1, repeat=3)
-                host, d = self.open_dialog(s, folder, line)
+                host, d = open_dialog(s, folder, line)
                 self.assertEqual(d.dpi, dpi or 96)
                 img = s.screenshot(os.path.join(ARTIFACTS, "dialog_open%s_%ddpi.png" % (
                     line.replace("/", "_").replace(":", "_"), d.dpi)))
@@ -293,7 +326,7 @@ class DialogTest(unittest.TestCase):
                 else:
                     write_settings(folder, **settings)
                 before = read_bytes(ini_path(folder))
-                host, d = self.open_dialog(s, folder)
+                host, d = open_dialog(s, folder)
                 img = s.screenshot()
                 self.assertEqual(d.marked_rows(img), marked)
                 self.assertEqual(d.combo(), combo)
@@ -309,7 +342,7 @@ class DialogTest(unittest.TestCase):
             folder = install(s.tmp)
             write_settings(folder, mode=0)
             before = read_bytes(ini_path(folder))
-            host, d = self.open_dialog(s, folder)
+            host, d = open_dialog(s, folder)
             for row in [1, 2, 0, 2, 1, 0]:
                 for caption in (False, True):
                     for button in (1, 3):
@@ -331,7 +364,7 @@ class DialogTest(unittest.TestCase):
         with harness.Session(1024, 768) as s:
             folder = install(s.tmp)
             write_settings(folder, mode=1, repeat=0)
-            host, d = self.open_dialog(s, folder)
+            host, d = open_dialog(s, folder)
             self.assertEqual(d.combo(), (True, ""))
             d.press(d.edit_point())
             s.xdotool("type", "--delay", "50", "7", check=True)
@@ -346,22 +379,10 @@ class DialogTest(unittest.TestCase):
         with harness.Session(1024, 768) as s:
             folder = install(s.tmp)
             write_settings(folder, mode=0, repeat=4)
-            host, d = self.open_dialog(s, folder)
+            host, d = open_dialog(s, folder)
             self.assertFalse(d.file_line_shown())
-            d.press_row(2)
-            d.press_button(FILE_BUTTON, in_panel=True)
-            s.wait_until(d.file_dialog_shown, timeout=15,
-                         what="file dialog")
-            self.assertIn(("#32770", "ﾌｧｲﾙを開く"), d.owned())
-            time.sleep(1.0)
-            s.xdotool("type", "--delay", "30", windows_path(self.new_song), check=True)
-            s.key("Return")
-            s.wait_until(lambda: not d.owned(), timeout=15, what="file dialog closed")
-            s.wait_until(d.file_line_shown, timeout=10, what="path shown")
-            s.screenshot(os.path.join(ARTIFACTS, "dialog_file_chosen.png"))
             # Another row keeps the path, and saves it too.
-            d.press_row(1)
-            d.press_button(SAVE)
+            d.choose_file_and_save(host, self.new_song, row=1)
             self.assert_closed(s, host)
             self.assertEqual(read_bytes(ini_path(folder)),
                              saved_ini(1, 4, windows_path(self.new_song)))
@@ -380,7 +401,7 @@ class DialogTest(unittest.TestCase):
                     if existing:
                         write_settings(folder, mode=1, repeat=3)
                     before = read_bytes(ini_path(folder))
-                    host, d = self.open_dialog(s, folder)
+                    host, d = open_dialog(s, folder)
                     d.press_row(2)
                     close(s, d)
                     self.assert_closed(s, host)
@@ -391,7 +412,7 @@ class DialogTest(unittest.TestCase):
             folder = install(s.tmp)
             write_settings(folder, mode=1, repeat=3)
             before = read_bytes(ini_path(folder))
-            host, d = self.open_dialog(s, folder)
+            host, d = open_dialog(s, folder)
             d.press_row(0)
             # Another program holds the settings file open without sharing it.
             holder = s.start(s.testbin("dialog_probe.exe"), "hold", windows_path(ini_path(folder)))
