@@ -1,4 +1,4 @@
-"""Renderer figures under Wine + llvmpipe (printed, not asserted).
+"""Renderer figures under Wine + llvmpipe (printed, not asserted), 8 runs of each.
 
 Each run starts Orvanel.dll over the fixture desktop and reads the timings it
 writes (ORVANEL_RENDERER_TIMING): process start to first frame, capture +
@@ -125,7 +125,7 @@ def main():
     if args.base:
         against_base(args.base, args.runs or 8)
         return
-    runs = args.runs or 5
+    runs = args.runs or 8
     against_bare("1024x768", (1024, 768), runs)
     against_bare("1920x1080", (1920, 1080), runs)
     one = against_bare("one 1024x768 monitor", [Monitor(1024, 768)], runs)
