@@ -24,6 +24,7 @@ if [ -n "${BASE:-}" ]; then
   if [ -d "$base_tree" ]; then
     git -C "$base_tree" checkout -q --detach "$commit"
   else
+    git worktree prune # one removed with build/ is still on git's list
     git worktree add -q --detach "$base_tree" "$commit"
   fi
   (cd "$base_tree" && cmake --preset windows >/dev/null &&
