@@ -144,10 +144,7 @@ bool Renderer::WindowProc(const WindowEvent& event) {
 }
 
 Rect Renderer::FullScreenArea() const {
-    if (screen_.monitors.size() > 1) {
-        return screen_.virtualScreen;
-    }
-    return Rect{0, 0, screen_.primary.Width(), screen_.primary.Height()};
+    return screen_.monitors.size() > 1 ? screen_.virtualScreen : screen_.primary;
 }
 
 void Renderer::OnDisplayChange(ScreenLayout screen) {
@@ -187,10 +184,8 @@ void Renderer::LayOutViews() {
         // The whole client area in the primary screen's proportion, whatever
         // the client area's own is, with the primary's picture; where the
         // window spanned several monitors and one is left, with that one's.
-        std::uint32_t texture = TextureId;
-        if (screen_.monitors.size() == 1 && TextureOf(screen_.monitors[0]) != 0) {
-            texture = TextureOf(screen_.monitors[0]);
-        }
+        const std::uint32_t own = screen_.monitors.size() == 1 ? TextureOf(screen_.monitors[0]) : 0;
+        const std::uint32_t texture = own != 0 ? own : TextureId;
         views_.push_back(View{{0, 0, clientWidth_, clientHeight_}, AspectRatio, texture});
     } else {
         for (const Monitor& monitor : screen_.monitors) {
@@ -229,8 +224,7 @@ void Renderer::SetUpScene() {
 void Renderer::CaptureDesktop() {
     pictures_.clear();
     if (!Spanning()) {
-        const std::unique_ptr<ScreenBitmap> bitmap =
-            platform_.CaptureScreen(Rect{0, 0, screen_.primary.Width(), screen_.primary.Height()});
+        const std::unique_ptr<ScreenBitmap> bitmap = platform_.CaptureScreen(screen_.primary);
         if (bitmap) {
             BitmapToTexture(*bitmap, TextureId, platform_);
         }

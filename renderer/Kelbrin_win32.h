@@ -69,8 +69,6 @@ class Win32Platform final : public RendererPlatform {
     bool CursorPosition(Point& position) override;
     std::uint32_t TickCount() override;
 
-    HWND Window() const { return window_; }
-
   private:
     static LRESULT CALLBACK ClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The class's window procedure hands every event to these.

@@ -186,6 +186,11 @@ class Monitor:
         return (self.x, self.y, self.x + self.width, self.y + self.height)
 
 
+def screen_size(monitors):
+    """The X screen that holds every monitor: (width, height)."""
+    return (max(m.x + m.width for m in monitors), max(m.y + m.height for m in monitors))
+
+
 XORG = "/usr/lib/xorg/Xorg"
 
 
@@ -202,8 +207,7 @@ class XorgDummy:
         self.dir = None
 
     def config(self):
-        width = max(m.x + m.width for m in self.monitors)
-        height = max(m.y + m.height for m in self.monitors)
+        width, height = screen_size(self.monitors)
         outputs = "".join('  Option "Monitor-DUMMY%d" "mon%d"\n' % (i, i)
                           for i in range(len(self.monitors)))
         sections = []
@@ -339,8 +343,7 @@ class Session:
         Monitor, the first the primary; the X screen is as large as they need."""
         self.monitors = monitors or [Monitor(width, height)]
         if monitors:
-            width = max(m.x + m.width for m in monitors)
-            height = max(m.y + m.height for m in monitors)
+            width, height = screen_size(monitors)
         self.width, self.height = width, height
         self.staged = bool(monitors)
         self.prefix = prefix
