@@ -1,5 +1,6 @@
 #include "Kelbrin.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Kelbrin {
@@ -14,6 +15,9 @@ constexpr std::int32_t kModeRefused = -1;
 constexpr std::uintptr_t kTimerId = 1;
 constexpr std::uint32_t kTimerPeriod = 1000; // ms
 constexpr std::int64_t kMouseThreshold = 30; // pixels, on both axes
+// The shortest time a pass is given: a quicker frame would turn the waits
+// between passes into a spin.
+constexpr std::chrono::microseconds kShortestPass{500};
 
 std::int64_t Distance(std::int32_t position, std::uint16_t start) {
     // 32-bit signed difference from the zero-extended 16-bit start.
@@ -46,9 +50,12 @@ void Renderer::RunRenderer() {
     MouseStartX = static_cast<std::uint16_t>(CursorPos.x);
     MouseStartY = static_cast<std::uint16_t>(CursorPos.y);
 
-    // Messages always go before frames; a frame is drawn only when none waits.
+    // Messages always go before frames; a pass runs only when none waits and
+    // its time has come: at once after a frame was drawn, and a frame's time
+    // later after a pass that drew nothing.
+    passDue_ = platform_.Now().fine;
     while (!Done) {
-        switch (platform_.NextMessage()) {
+        switch (platform_.NextMessage(passDue_)) {
         case MessageStep::Quit:
             Done = true;
             break;
@@ -133,6 +140,11 @@ bool Renderer::WindowProc(const WindowEvent& event) {
         // window away: never run on without it.
         Done = true;
         return false;
+    case WindowEventKind::Repaint:
+        // Part of the window was uncovered, or the like: the screen lost
+        // the picture there.
+        repaint_ = true;
+        return true;
     case WindowEventKind::DisplayChange:
         // A monitor came, went or moved: cover the monitors there are now.
         OnDisplayChange(platform_.ReadScreen());
@@ -205,6 +217,8 @@ void Renderer::LayOutViews() {
         }
     }
     drawings_.resize(views_.size());
+    // The window may have grown over parts that nothing has drawn yet.
+    repaint_ = true;
 }
 
 std::uint32_t Renderer::TextureOf(const Monitor& monitor) const {
@@ -256,13 +270,28 @@ void Renderer::CaptureDesktop() {
 }
 
 void Renderer::RenderFrame() {
-    StepScene(scene, platform_.TickCount());
+    const Clock start = platform_.Now();
+    StepScene(scene, start.tickCount);
     // One step, however many views show it.
     for (std::size_t i = 0; i < views_.size(); ++i) {
         const View& view = views_[i];
         drawings_[i] = DrawView(scene, view.viewport, view.aspect, view.texture);
     }
-    platform_.DrawFrame(drawings_.data(), drawings_.size());
+    // A frame that would repeat the picture on screen is neither drawn nor
+    // swapped.
+    if (repaint_ || drawings_ != shown_) {
+        frameCost_ =
+            std::max(platform_.DrawFrame(drawings_.data(), drawings_.size()), kShortestPass);
+        shown_ = drawings_;
+        repaint_ = false;
+    }
+    // Either way the next pass comes when this frame ended, or would have:
+    // the passes read the tick counts that a loop drawing every frame would
+    // read, and the steps keep its pace. Planned from when this pass was due
+    // rather than from when it ran, so that late wake-ups do not add up; a
+    // pass more than a frame late, after a stall, plans afresh instead of
+    // hurrying to catch up.
+    passDue_ = std::max(passDue_ + frameCost_, start.fine);
 }
 
 } // namespace Kelbrin

@@ -8,6 +8,18 @@
 // mouse rule, messages before frames. The steps themselves are the platform's
 // (Platform.h; Kelbrin_win32.cpp over Win32 and OpenGL).
 //
+// The loop draws only the frames that change the picture. A pass whose
+// picture would repeat the one on screen draws nothing, and the loop waits
+// out the time that frame would have taken before the next pass, so the
+// animation keeps the pace of a loop that draws every frame while the
+// machine rests. Messages still go first, and any message ends a wait.
+//
+// What that frame would have taken is what the last drawn one took: the
+// loop runs as a loop drawing every frame would run on a machine whose
+// frames all cost that. Where a frame after a rest costs more than one in a
+// run of frames (caches and threads gone cold, a processor clocked down), or
+// where swaps wait for the display's retrace, that is an estimate.
+//
 // On several monitors the full-screen window spans them all, and each monitor
 // shows its own part of the desktop in a view of its own: its viewport, its
 // proportion, its texture, all moved by the one scene. With one monitor, or in
@@ -16,6 +28,7 @@
 // Units: sizes and places in physical pixels, tick counts in milliseconds.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,7 +65,9 @@ class Renderer final : public WindowEvents {
     // The desktop picture into the scene's textures, one a monitor.
     void SetUpScene();
     void CaptureDesktop();
-    // One animation step when due, then one frame of every view.
+    // One pass of the loop: an animation step when due, then one frame of
+    // every view, if the picture differs from the one on screen or the system
+    // asked for it again.
     void RenderFrame();
 
     // State, zero or false at start.
@@ -94,7 +109,11 @@ class Renderer final : public WindowEvents {
     std::int32_t clientHeight_ = 0;
     std::vector<Picture> pictures_;
     std::vector<View> views_;
-    std::vector<ViewDrawing> drawings_; // as many as views, so that a frame allocates nothing
+    std::vector<ViewDrawing> drawings_;     // as many as views, so that a frame allocates nothing
+    std::vector<ViewDrawing> shown_;        // what the screen shows now
+    bool repaint_ = true;                   // the screen needs the picture, whatever it shows
+    std::chrono::microseconds passDue_{};   // fine clock: when the next pass runs
+    std::chrono::microseconds frameCost_{}; // what the last drawn frame took
 };
 
 // The process's run over `platform`; its exit code, always 0, whether the

@@ -11,6 +11,7 @@
 #include <float.h>
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -23,12 +24,14 @@ static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40);
 namespace {
 
 constexpr char kClassName[] = "OpenGL";
+// CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, which MinGW's headers lack.
+constexpr DWORD kHighResolutionTimer = 0x00000002;
 
 std::uint64_t Ticks(const FILETIME& t) {
     return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
 }
 
-std::int64_t Now() {
+std::int64_t Counter() {
     LARGE_INTEGER now;
     ::QueryPerformanceCounter(&now);
     return now.QuadPart;
@@ -59,7 +62,7 @@ RunTiming::RunTiming() {
     LARGE_INTEGER frequency;
     ::QueryPerformanceFrequency(&frequency);
     frequency_ = static_cast<double>(frequency.QuadPart);
-    start_ = Now();
+    start_ = Counter();
     // The counter starts here; the process was created a little earlier.
     FILETIME creation, exit, kernel, user, wallClock;
     if (::GetProcessTimes(::GetCurrentProcess(), &creation, &exit, &kernel, &user)) {
@@ -70,29 +73,66 @@ RunTiming::RunTiming() {
 
 void RunTiming::CaptureStarted() {
     if (Enabled()) {
-        captureStart_ = Now();
+        lastMoment_ = Counter();
+    }
+}
+
+void RunTiming::CaptureDone() {
+    if (Enabled()) {
+        const std::int64_t now = Counter();
+        captureMs_ += Milliseconds(lastMoment_, now);
+        lastMoment_ = now;
+    }
+}
+
+// On several monitors each one's texture is converted and made in turn.
+void RunTiming::UploadStarted() {
+    if (Enabled()) {
+        const std::int64_t now = Counter();
+        conversionMs_ += Milliseconds(lastMoment_, now);
+        lastMoment_ = now;
     }
 }
 
 void RunTiming::UploadDone() {
-    if (Enabled() && captureStart_ != 0) {
-        Append("capture_upload_ms %.1f\n", Milliseconds(captureStart_, Now()));
-        captureStart_ = 0;
+    if (Enabled()) {
+        const std::int64_t now = Counter();
+        uploadMs_ += Milliseconds(lastMoment_, now);
+        lastMoment_ = now;
     }
 }
 
-void RunTiming::FrameShown() {
-    ++frames_;
-    if (frames_ == 1 && Enabled()) {
-        firstFrame_ = Now();
-        Append("first_frame_ms %.1f\n", beforeStartMs_ + Milliseconds(start_, firstFrame_));
+void RunTiming::FrameShown(const ViewDrawing* views, std::size_t count, std::int64_t drawStart) {
+    if (!Enabled()) {
+        return;
+    }
+    const std::int64_t now = Counter();
+    drawMs_ += Milliseconds(drawStart, now);
+    if (++frames_ == 1) {
+        firstFrame_ = now;
+        Append("first_frame_ms %.1f\n", beforeStartMs_ + Milliseconds(start_, now));
+        Append("capture_ms %.1f\nconversion_ms %.1f\nupload_ms %.1f\ncapture_upload_ms %.1f\n",
+               captureMs_, conversionMs_, uploadMs_, captureMs_ + conversionMs_ + uploadMs_);
+    }
+    if (!std::equal(views, views + count, lastFrame_.begin(), lastFrame_.end())) {
+        ++changes_;
+        lastFrame_.assign(views, views + count);
+    }
+}
+
+void RunTiming::TimerTick() {
+    if (Enabled() && frames_ > 0) {
+        Append("at %.3f frames %lu steps %lu draw_ms %.1f\n",
+               Milliseconds(firstFrame_, Counter()) / 1000.0, static_cast<unsigned long>(frames_),
+               static_cast<unsigned long>(changes_), drawMs_);
     }
 }
 
 void RunTiming::Finished() {
     if (Enabled()) {
-        const double seconds = frames_ ? Milliseconds(firstFrame_, Now()) / 1000.0 : 0.0;
-        Append("frames %lu seconds %.3f\n", static_cast<unsigned long>(frames_), seconds);
+        const double seconds = frames_ ? Milliseconds(firstFrame_, Counter()) / 1000.0 : 0.0;
+        Append("frames %lu seconds %.3f frame_ms %.3f\n", static_cast<unsigned long>(frames_),
+               seconds, frames_ ? drawMs_ / static_cast<double>(frames_) : 0.0);
     }
 }
 
@@ -111,6 +151,19 @@ void RunTiming::Append(const char* format, ...) const {
 }
 
 WindowEvents* Win32Platform::events_ = nullptr;
+
+Win32Platform::Win32Platform() {
+    LARGE_INTEGER frequency;
+    ::QueryPerformanceFrequency(&frequency);
+    counterFrequency_ = frequency.QuadPart;
+    // High resolution where the system has it (Windows 10 1803 on), else an
+    // ordinary timer: Wine's are fine anyway.
+    waitTimer_.reset(
+        ::CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS));
+    if (!waitTimer_) {
+        waitTimer_.reset(::CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
+    }
+}
 
 Win32Platform::~Win32Platform() {
     // Nothing may reach a renderer that has gone.
@@ -137,6 +190,7 @@ WindowEvent ToWindowEvent(UINT message, WPARAM wParam, LPARAM lParam) {
                      {WM_LBUTTONDOWN, WindowEventKind::LeftButtonDown},
                      {WM_MOUSEMOVE, WindowEventKind::MouseMove},
                      {WM_DISPLAYCHANGE, WindowEventKind::DisplayChange},
+                     {WM_PAINT, WindowEventKind::Repaint},
                      {WM_DESTROY, WindowEventKind::Destroyed}};
         for (const auto& k : kinds) {
             if (k.message == message) {
@@ -149,6 +203,11 @@ WindowEvent ToWindowEvent(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK Win32Platform::ClassProcedure(HWND window, UINT message, WPARAM wParam,
                                                LPARAM lParam) {
+    if (message == WM_PAINT) {
+        // The loop draws the window, not this; validating what was asked for
+        // keeps the system from asking again and again.
+        const orvanel::PaintDc validated(window);
+    }
     if (events_ && events_->OnWindowEvent(ToWindowEvent(message, wParam, lParam))) {
         return 0;
     }
@@ -271,17 +330,22 @@ void Win32Platform::ShowAndFocus() {
 
 std::unique_ptr<ScreenBitmap> Win32Platform::CaptureScreen(const Rect& area) {
     timing_.CaptureStarted();
-    return CopyScreen(area.Width(), area.Height(), area.left, area.top);
+    std::unique_ptr<ScreenBitmap> copy =
+        CopyScreen(area.Width(), area.Height(), area.left, area.top);
+    timing_.CaptureDone();
+    return copy;
 }
 
 std::uint32_t Win32Platform::CreateTexture(std::uint16_t width, std::uint16_t height,
                                            const std::uint8_t* pixels) {
+    timing_.UploadStarted();
     const std::uint32_t name = Kelbrin::CreateTexture(width, height, pixels);
     timing_.UploadDone();
     return name;
 }
 
-void Win32Platform::DrawFrame(const ViewDrawing* views, std::size_t count) {
+std::chrono::microseconds Win32Platform::DrawFrame(const ViewDrawing* views, std::size_t count) {
+    const std::int64_t start = Counter();
     ::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (std::size_t i = 0; i < count; ++i) {
         const ViewDrawing& view = views[i];
@@ -309,16 +373,24 @@ void Win32Platform::DrawFrame(const ViewDrawing* views, std::size_t count) {
         ::glPopMatrix();
     }
     ::SwapBuffers(dc_);
-    timing_.FrameShown();
+    timing_.FrameShown(views, count, start);
+    return Microseconds(Counter() - start);
 }
 
-MessageStep Win32Platform::NextMessage() {
+MessageStep Win32Platform::NextMessage(std::chrono::microseconds until) {
     MSG message;
-    if (!::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        return MessageStep::NoneWaiting;
+    while (!::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        const std::chrono::microseconds left = until - FineClock();
+        if (left <= std::chrono::microseconds::zero()) {
+            return MessageStep::NoneWaiting;
+        }
+        WaitForMessage(left);
     }
     if (message.message == WM_QUIT) {
         return MessageStep::Quit;
+    }
+    if (message.message == WM_TIMER) {
+        timing_.TimerTick();
     }
     ::TranslateMessage(&message);
     ::DispatchMessageA(&message);
@@ -334,8 +406,36 @@ bool Win32Platform::CursorPosition(Point& position) {
     return true;
 }
 
-std::uint32_t Win32Platform::TickCount() {
-    return ::GetTickCount();
+void Win32Platform::WaitForMessage(std::chrono::microseconds left) {
+    // MWMO_INPUTAVAILABLE also wakes for messages that were in the queue
+    // before the last look at it, not only for those that came after.
+    if (waitTimer_) {
+        LARGE_INTEGER due;
+        due.QuadPart = -static_cast<LONGLONG>(left.count()) * 10; // from now, in 100 ns
+        HANDLE timer = waitTimer_.get();
+        if (::SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
+            ::MsgWaitForMultipleObjectsEx(1, &timer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            return;
+        }
+    }
+    const auto milliseconds = static_cast<DWORD>((left.count() + 999) / 1000);
+    ::MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+std::chrono::microseconds Win32Platform::FineClock() const {
+    return Microseconds(Counter());
+}
+
+std::chrono::microseconds Win32Platform::Microseconds(std::int64_t counts) const {
+    return std::chrono::microseconds(counts / counterFrequency_ * 1000000 +
+                                     counts % counterFrequency_ * 1000000 / counterFrequency_);
+}
+
+Clock Win32Platform::Now() {
+    Clock clock;
+    clock.tickCount = ::GetTickCount();
+    clock.fine = FineClock();
+    return clock;
 }
 
 } // namespace Kelbrin

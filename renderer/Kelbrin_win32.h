@@ -3,26 +3,42 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform.h"
+#include "handles_win32.h"
 
 namespace Kelbrin {
 
 // Optional figures for benchmarks: when the environment variable
 // ORVANEL_RENDERER_TIMING names a file, the renderer appends to it
 //   first_frame_ms N      process creation to the return of the first swap
-//   capture_upload_ms N   screen copy, conversion and texture upload
-//   frames N seconds S    on exit: frames drawn, and seconds from the first one
+//   capture_ms N          the screen copy,
+//   conversion_ms N       the pixels turned into the textures' own,
+//   upload_ms N           the textures made from them,
+//   capture_upload_ms N   and the three together
+//   at S frames F steps K draw_ms D
+//                         at every timer tick, S seconds after the first frame:
+//                         the frames drawn so far, how many of them showed a
+//                         picture other than the one before (once the quad
+//                         tumbles, the animation's steps) and the ms they took
+//   frames N seconds S frame_ms D
+//                         on exit: frames drawn, seconds from the first one,
+//                         and what one took on average
 // Without the variable nothing is measured or written and nothing else changes.
 class RunTiming {
   public:
     RunTiming();
     void CaptureStarted();
+    void CaptureDone();
+    void UploadStarted();
     void UploadDone();
-    void FrameShown();
+    void FrameShown(const ViewDrawing* views, std::size_t count, std::int64_t drawStart);
+    void TimerTick();
     void Finished();
 
   private:
@@ -34,14 +50,18 @@ class RunTiming {
     double frequency_ = 1.0;
     std::int64_t start_ = 0;
     double beforeStartMs_ = 0.0;
-    std::int64_t captureStart_ = 0;
+    std::int64_t lastMoment_ = 0; // the end of the last step of the capture and upload
+    double captureMs_ = 0.0, conversionMs_ = 0.0, uploadMs_ = 0.0;
     std::int64_t firstFrame_ = 0;
     std::uint64_t frames_ = 0;
+    std::uint64_t changes_ = 0;
+    double drawMs_ = 0.0;
+    std::vector<ViewDrawing> lastFrame_;
 };
 
 class Win32Platform final : public RendererPlatform {
   public:
-    Win32Platform() = default;
+    Win32Platform();
     Win32Platform(const Win32Platform&) = delete;
     Win32Platform& operator=(const Win32Platform&) = delete;
     // Writes the timing's last line. The window, its device context and the GL
@@ -64,12 +84,16 @@ class Win32Platform final : public RendererPlatform {
     std::unique_ptr<ScreenBitmap> CaptureScreen(const Rect& area) override;
     std::uint32_t CreateTexture(std::uint16_t width, std::uint16_t height,
                                 const std::uint8_t* pixels) override;
-    void DrawFrame(const ViewDrawing* views, std::size_t count) override;
-    MessageStep NextMessage() override;
+    std::chrono::microseconds DrawFrame(const ViewDrawing* views, std::size_t count) override;
+    MessageStep NextMessage(std::chrono::microseconds until) override;
     bool CursorPosition(Point& position) override;
-    std::uint32_t TickCount() override;
+    Clock Now() override;
 
   private:
+    std::chrono::microseconds FineClock() const;
+    std::chrono::microseconds Microseconds(std::int64_t counts) const;
+    void WaitForMessage(std::chrono::microseconds left);
+
     static LRESULT CALLBACK ClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The class's window procedure hands every event to these.
     static WindowEvents* events_;
@@ -77,6 +101,10 @@ class Win32Platform final : public RendererPlatform {
     HWND window_ = nullptr;
     HDC dc_ = nullptr; // the window's own (the class has CS_OWNDC)
     HGLRC context_ = nullptr;
+    std::int64_t counterFrequency_ = 1; // of the performance counter, per second
+    // Ends the waits between passes to the fraction of a millisecond, where a
+    // plain time limit would be rounded to the system's 15.6 ms tick.
+    orvanel::KernelHandle waitTimer_;
     RunTiming timing_;
 };
 

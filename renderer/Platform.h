@@ -7,6 +7,7 @@
 // Sizes and places are in physical pixels of the screen.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -64,6 +65,7 @@ enum class WindowEventKind {
     LeftButtonDown, // the left mouse button
     MouseMove,
     DisplayChange, // the monitors or their modes changed
+    Repaint,       // the system asks for the picture again, as when the window was uncovered
     Destroyed,     // the window is going away
 };
 
@@ -88,9 +90,17 @@ class WindowEvents {
 enum class WindowMode { FullScreen, Windowed };
 
 enum class MessageStep {
-    NoneWaiting, // the queue is empty: time for a frame
+    NoneWaiting, // the queue is empty and the time has come: time for a pass of the loop
     Dispatched,  // a message was taken and handed to the window
     Quit,        // the thread was asked to end
+};
+
+// The two clocks, read together. The tick count paces the animation, as
+// coarse as the system keeps it (every 15.6 ms on Windows unless something
+// asks for more); the fine clock times the frames and plans the waits.
+struct Clock {
+    std::uint32_t tickCount = 0;      // milliseconds since the system started, wrapping at 2^32
+    std::chrono::microseconds fine{}; // from an arbitrary start, never going back
 };
 
 class RendererPlatform : public TextureUploader {
@@ -130,15 +140,16 @@ class RendererPlatform : public TextureUploader {
     virtual std::unique_ptr<ScreenBitmap> CaptureScreen(const Rect& area) = 0;
 
     // One frame: the window cleared to black, each view drawn, the buffers
-    // swapped.
-    virtual void DrawFrame(const ViewDrawing* views, std::size_t count) = 0;
+    // swapped. Returns the time it took, on the fine clock's scale.
+    virtual std::chrono::microseconds DrawFrame(const ViewDrawing* views, std::size_t count) = 0;
 
-    // Takes the next message of the thread, if one waits, and dispatches it.
-    virtual MessageStep NextMessage() = 0;
+    // Takes the next message of the thread and dispatches it. When none waits,
+    // waits for one until the fine clock reads `until`, and not at all once
+    // that has passed; any message ends the wait at once.
+    virtual MessageStep NextMessage(std::chrono::microseconds until) = 0;
 
     virtual bool CursorPosition(Point& position) = 0;
-    // Milliseconds since the system started, wrapping at 2^32.
-    virtual std::uint32_t TickCount() = 0;
+    virtual Clock Now() = 0;
 };
 
 } // namespace Kelbrin

@@ -1,5 +1,6 @@
 #include "Scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kelbrin {
@@ -141,6 +142,19 @@ bool StepScene(Scene& scene, std::uint32_t frameTime) {
     scene.StepArmed = false;
     RunStep(scene);
     return true;
+}
+
+bool operator==(const ViewDrawing& a, const ViewDrawing& b) {
+    const auto sameCorner = [](const QuadCorner& p, const QuadCorner& q) {
+        return p.s == q.s && p.t == q.t && p.x == q.x && p.y == q.y;
+    };
+    return a.viewport.x == b.viewport.x && a.viewport.y == b.viewport.y &&
+           a.viewport.width == b.viewport.width && a.viewport.height == b.viewport.height &&
+           a.fieldOfViewY == b.fieldOfViewY && a.aspect == b.aspect && a.zNear == b.zNear &&
+           a.zFar == b.zFar && a.bobY == b.bobY && a.distance == b.distance &&
+           a.angleZ == b.angleZ && a.angleY == b.angleY && a.angleX == b.angleX &&
+           std::equal(a.corners.begin(), a.corners.end(), b.corners.begin(), sameCorner) &&
+           a.texture == b.texture;
 }
 
 ViewDrawing DrawView(const Scene& scene, const Viewport& viewport, float aspect,

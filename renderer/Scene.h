@@ -79,6 +79,12 @@ struct ViewDrawing {
     std::uint32_t texture = 0;
 };
 
+// True when both put the same picture on screen.
+bool operator==(const ViewDrawing& a, const ViewDrawing& b);
+inline bool operator!=(const ViewDrawing& a, const ViewDrawing& b) {
+    return !(a == b);
+}
+
 // One view of the scene as it stands: the projection and the quad's height take
 // `aspect` (width over height), whatever the viewport's own proportion is.
 ViewDrawing DrawView(const Scene& scene, const Viewport& viewport, float aspect,

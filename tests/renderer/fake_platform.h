@@ -1,12 +1,19 @@
 // A renderer platform that keeps what a user would see (the display mode, the
 // cursor, the window, the frames on screen) and answers from settings the test
-// chooses. Its message queue is a script: each entry is an event for the
-// window, "nothing waiting" (time for a frame) or a quit; when the script is
-// used up it delivers a quit, so no test can loop for ever.
+// chooses. Its clocks are the test's: they move only as frames take time and
+// waits pass.
+//
+// Its message queue is one of two kinds. A script: each entry is an event for
+// the window, "nothing waiting" (time for a pass, once the clock has moved on
+// to it) or a quit; when the script is used up it delivers a quit, so no test
+// can loop for ever. Or a timeline: events at moments of the fine clock, the
+// window's timer going off every period, and the end of the run; waits last
+// until their time or the next event, whichever comes first.
 #pragma once
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -107,7 +114,13 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
     bool captureThrows = false;                      // resources exhausted while taking the picture
     std::optional<Kelbrin::WindowEvent> eventOnShow; // sent inside showing the window
     Kelbrin::Point cursor;
-    std::uint32_t tick = 0;
+    // The fine clock, and the tick count read off it in steps of `tickStep`.
+    std::chrono::microseconds now{};
+    std::chrono::microseconds tickStep{1000};
+    // What a frame costs when it starts at a moment; nothing when unset.
+    std::function<std::chrono::microseconds(std::chrono::microseconds start)> frameCost;
+    // Called whenever the renderer reads the clocks.
+    std::function<void()> onClockRead;
     // The desktop's colour at a point of the virtual screen, as 0xRRGGBB.
     std::function<std::uint32_t(std::int32_t x, std::int32_t y)> desktop;
     std::uint32_t nextTextureName = 42;
@@ -135,6 +148,7 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
     std::vector<Texture> textures;
     std::vector<Kelbrin::Rect> placements; // where the window was moved
     int frames = 0;
+    std::chrono::microseconds lastFrameAt{-1};               // when the last frame began
     Kelbrin::ViewDrawing firstView;                          // the first frame's first view
     std::array<Kelbrin::ViewDrawing, kMaxViews> lastFrame{}; // the views of the last frame
     std::size_t lastFrameViews = 0;
@@ -155,6 +169,17 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
     }
     void QueueNothing() { script.push_back(Step{kNothing, {}, {}}); }
     void QueueQuit() { script.push_back(Step{kQuit, {}, {}}); }
+    // The timeline: an event at a moment of the fine clock, with the cursor
+    // moved first when one is given.
+    void QueueAt(std::chrono::microseconds when, const Kelbrin::WindowEvent& event,
+                 std::optional<Kelbrin::Point> to = std::nullopt) {
+        timeline.push_back(Timed{when, Step{kEvent, event, to}});
+        SortTimeline();
+    }
+    void QuitAt(std::chrono::microseconds when) {
+        timeline.push_back(Timed{when, Step{kQuit, {}, {}}});
+        SortTimeline();
+    }
     std::size_t ScriptLeft() const { return script.size(); }
 
     // Hands an event to the window as the system would.
@@ -207,6 +232,7 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
     void StartTimer(std::uintptr_t id, std::uint32_t milliseconds) override {
         timerId = id;
         timerPeriod = milliseconds;
+        timerDue = now + std::chrono::milliseconds(milliseconds);
     }
     void ShowAndFocus() override {
         shown = true;
@@ -247,7 +273,12 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
                                    pixel(static_cast<std::size_t>(width) * height - 1)});
         return textureName;
     }
-    void DrawFrame(const Kelbrin::ViewDrawing* views, std::size_t count) override {
+    std::chrono::microseconds DrawFrame(const Kelbrin::ViewDrawing* views,
+                                        std::size_t count) override {
+        const std::chrono::microseconds cost =
+            frameCost ? frameCost(now) : std::chrono::microseconds{};
+        lastFrameAt = now;
+        now += cost;
         if (frames++ == 0) {
             moments.push_back("first frame");
             firstView = count ? views[0] : Kelbrin::ViewDrawing();
@@ -256,13 +287,51 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
         for (std::size_t i = 0; i < lastFrameViews; ++i) {
             lastFrame[i] = views[i];
         }
+        return cost;
     }
-    Kelbrin::MessageStep NextMessage() override {
+    Kelbrin::MessageStep NextMessage(std::chrono::microseconds until) override {
+        if (!timeline.empty()) {
+            return NextOnTimeline(until);
+        }
         if (script.empty()) {
             return Kelbrin::MessageStep::Quit;
         }
         const Step step = script.front();
         script.pop_front();
+        if (step.kind == kNothing) {
+            now = std::max(now, until);
+        }
+        return Deliver(step);
+    }
+    bool CursorPosition(Kelbrin::Point& position) override {
+        position = cursor;
+        return true;
+    }
+    Kelbrin::Clock Now() override {
+        if (onClockRead) {
+            onClockRead();
+        }
+        Kelbrin::Clock clock;
+        clock.fine = now;
+        clock.tickCount = static_cast<std::uint32_t>((now / tickStep * tickStep).count() / 1000);
+        return clock;
+    }
+
+    std::int32_t modeWidth = 0, modeHeight = 0, modeBits = 0;
+
+  private:
+    enum Kind { kEvent, kNothing, kQuit };
+    struct Step {
+        Kind kind;
+        Kelbrin::WindowEvent event;
+        std::optional<Kelbrin::Point> cursor;
+    };
+    struct Timed {
+        std::chrono::microseconds when;
+        Step step;
+    };
+
+    Kelbrin::MessageStep Deliver(const Step& step) {
         switch (step.kind) {
         case kNothing:
             return Kelbrin::MessageStep::NoneWaiting;
@@ -277,22 +346,34 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
         }
         return Kelbrin::MessageStep::Dispatched;
     }
-    bool CursorPosition(Kelbrin::Point& position) override {
-        position = cursor;
-        return true;
+
+    // Whatever is due by `until` (or already), the earliest first: the timer
+    // before an event of the same moment, as the system would post it.
+    Kelbrin::MessageStep NextOnTimeline(std::chrono::microseconds until) {
+        const std::chrono::microseconds horizon = std::max(now, until);
+        const bool timerRunning = timerPeriod != 0;
+        if (timerRunning && timerDue <= horizon && timerDue <= timeline.front().when) {
+            now = std::max(now, timerDue);
+            timerDue += std::chrono::milliseconds(timerPeriod);
+            return Deliver(Step{kEvent, TimerEvent(timerId), {}});
+        }
+        if (timeline.front().when <= horizon) {
+            now = std::max(now, timeline.front().when);
+            const Step step = timeline.front().step;
+            timeline.pop_front();
+            return Deliver(step);
+        }
+        now = horizon;
+        return Kelbrin::MessageStep::NoneWaiting;
     }
-    std::uint32_t TickCount() override { return tick; }
+    void SortTimeline() {
+        std::stable_sort(timeline.begin(), timeline.end(),
+                         [](const Timed& a, const Timed& b) { return a.when < b.when; });
+    }
 
-    std::int32_t modeWidth = 0, modeHeight = 0, modeBits = 0;
-
-  private:
-    enum Kind { kEvent, kNothing, kQuit };
-    struct Step {
-        Kind kind;
-        Kelbrin::WindowEvent event;
-        std::optional<Kelbrin::Point> cursor;
-    };
     std::deque<Step> script;
+    std::deque<Timed> timeline;
+    std::chrono::microseconds timerDue{};
     Kelbrin::WindowEvents* events_ = nullptr;
 };
 

@@ -1,5 +1,5 @@
-// A frame allocates nothing: the loop draws as fast as the swap allows, for as
-// long as the screensaver runs. Its own program, since it replaces the global
+// A pass of the loop allocates nothing, whether it draws or not, for as long
+// as the screensaver runs. Its own program, since it replaces the global
 // allocation functions to count their calls.
 #include <gtest/gtest.h>
 
@@ -25,11 +25,11 @@ TEST(FrameAllocationTest, FramesStepsAndSpeedChangesAllocateNothing) {
         platform.QueueNothing(); // the first frame, of which the fake keeps note
         renderer.RunRenderer();
 
-        // Only the frames are counted: a timer tick (once a second) reads the
+        // Only the passes are counted: a timer tick (once a second) reads the
         // monitors, and that may allocate.
         long allocations = 0;
         for (int frame = 0; frame < 2000; ++frame) {
-            platform.tick += 7;
+            platform.now += std::chrono::milliseconds(7);
             if (frame % 100 == 0) {
                 renderer.WindowProc(kelbrin_test::TimerEvent(1));
             }
@@ -42,7 +42,8 @@ TEST(FrameAllocationTest, FramesStepsAndSpeedChangesAllocateNothing) {
         // The run did step and change speeds, so those paths were counted too.
         EXPECT_NE(renderer.scene.RandomState, 0u);
         EXPECT_NE(renderer.scene.AngleX, 0.0f);
-        EXPECT_EQ(platform.frames, 2001);
+        // Every step once the quad tumbles drew a frame: one pass in three.
+        EXPECT_GT(platform.frames, 500);
         EXPECT_EQ(platform.lastFrameViews, c.views);
     }
 }

@@ -128,10 +128,10 @@ TEST(MonitorsTest, OneStepAFrameMovesEveryView) {
     renderer.scene.Animating = true;
     renderer.scene.SpeedX = renderer.scene.SpeedY = renderer.scene.SpeedZ = 0.5f;
     for (std::uint32_t tick = 10; tick <= 100; tick += 10) {
-        platform.tick = tick;
+        platform.now = std::chrono::milliseconds(tick);
         renderer.RenderFrame();
     }
-    // Ten frames, five steps: not ten, as they would be with a step a view.
+    // Ten passes, five steps: not ten, as they would be with a step a view.
     EXPECT_FLOAT_EQ(renderer.scene.AngleX, 2.5f);
     ASSERT_EQ(platform.lastFrameViews, 2u);
     for (std::size_t i = 0; i < 2; ++i) {
@@ -202,7 +202,11 @@ TEST(MonitorsTest, DisplayChangeCoversTheMonitorsThereAreNow) {
             renderer.RenderFrame();
 
             EXPECT_EQ(platform.placements, c.placements);
-            EXPECT_EQ(platform.frames, framesBefore + 1);
+            // Drawn again when the system said the display changed, or the
+            // monitors did; a tick that finds them as they were draws nothing.
+            const bool redrawn =
+                heard.kind == Kelbrin::WindowEventKind::DisplayChange || c.before != c.after;
+            EXPECT_EQ(platform.frames, framesBefore + (redrawn ? 1 : 0));
             EXPECT_EQ(platform.captures.size(), 1u) << "the picture is never taken again";
             ASSERT_EQ(platform.lastFrameViews, c.views.size());
             for (std::size_t i = 0; i < c.views.size(); ++i) {

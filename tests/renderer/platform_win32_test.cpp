@@ -1,22 +1,31 @@
 // The renderer's platform against real Win32 and OpenGL under Wine: the
-// messages it tells apart, the GL state its context starts with, and what a
-// frame of views puts on screen.
+// messages it tells apart, how it waits for them, the GL state its context
+// starts with, and what a frame of views puts on screen.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "Kelbrin_win32.h"
 #include "ScreenCopy_win32.h"
+#include "names.h"
 
 namespace {
 
 using Kelbrin::WindowEventKind;
 
-class IgnoreEvents final : public Kelbrin::WindowEvents {
+// Keeps what reached the window and leaves everything to the default
+// processing.
+class RecordEvents final : public Kelbrin::WindowEvents {
   public:
-    bool OnWindowEvent(const Kelbrin::WindowEvent&) override { return false; }
+    bool OnWindowEvent(const Kelbrin::WindowEvent& event) override {
+        kinds.push_back(event.kind);
+        return false;
+    }
+    std::vector<WindowEventKind> kinds;
 };
 
 TEST(PlatformTest, MessagesAsTheRendererTellsThemApart) {
@@ -44,6 +53,7 @@ TEST(PlatformTest, MessagesAsTheRendererTellsThemApart) {
          WindowEventKind::DisplayChange},
         {"timer", WM_TIMER, 1, 0, WindowEventKind::Timer},
         {"size", WM_SIZE, SIZE_RESTORED, MAKELPARAM(1024, 768), WindowEventKind::Size},
+        {"paint", WM_PAINT, 0, 0, WindowEventKind::Repaint},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,12 +82,12 @@ class PlatformGlTest : public ::testing::Test {
     }
     void SetUp() override { ASSERT_TRUE(ready_); }
 
-    static IgnoreEvents events_;
+    static RecordEvents events_;
     static Kelbrin::Win32Platform* platform_; // left to the process's end, as the renderer's is
     static bool ready_;
 };
 
-IgnoreEvents PlatformGlTest::events_;
+RecordEvents PlatformGlTest::events_;
 Kelbrin::Win32Platform* PlatformGlTest::platform_ = nullptr;
 bool PlatformGlTest::ready_ = false;
 
@@ -103,6 +113,60 @@ TEST_F(PlatformGlTest, ContextStartsWithTheScenesState) {
     GLint bits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &bits);
     EXPECT_GE(bits, 16);
+}
+
+// Takes every message that waits now, without waiting for more.
+void TakeWaitingMessages(Kelbrin::Win32Platform& platform) {
+    while (platform.NextMessage(platform.Now().fine) == Kelbrin::MessageStep::Dispatched) {
+    }
+}
+
+TEST_F(PlatformGlTest, WaitEndsAtItsTimeOrAtOnceWhenAMessageComes) {
+    using namespace std::chrono_literals;
+    TakeWaitingMessages(*platform_);
+    // Nothing comes: the wait lasts until its time, and not short of it.
+    const std::chrono::microseconds start = platform_->Now().fine;
+    EXPECT_EQ(platform_->NextMessage(start + 40ms), Kelbrin::MessageStep::NoneWaiting);
+    EXPECT_GE(platform_->Now().fine - start, 40ms);
+
+    // A message posted from another thread during a long wait ends it.
+    const HWND window = ::FindWindowA("OpenGL", orvanel::kRendererTitle);
+    ASSERT_NE(window, nullptr);
+    const auto post = [](void* to) -> DWORD {
+        ::Sleep(20);
+        ::PostMessageA(static_cast<HWND>(to), WM_KEYDOWN, 'A', 0x001E0001);
+        return 0;
+    };
+    events_.kinds.clear();
+    const std::chrono::microseconds before = platform_->Now().fine;
+    const orvanel::KernelHandle poster(::CreateThread(nullptr, 0, post, window, 0, nullptr));
+    ASSERT_TRUE(poster);
+    EXPECT_EQ(platform_->NextMessage(before + 10s), Kelbrin::MessageStep::Dispatched);
+    ::WaitForSingleObject(poster.get(), INFINITE);
+    EXPECT_LT(platform_->Now().fine - before, 5s);
+    ASSERT_FALSE(events_.kinds.empty());
+    EXPECT_EQ(events_.kinds[0], WindowEventKind::KeyDown);
+
+    // A wait whose time has passed takes what waits (here the key's
+    // character), and then finds nothing.
+    EXPECT_EQ(platform_->NextMessage(before), Kelbrin::MessageStep::Dispatched);
+    EXPECT_EQ(platform_->NextMessage(before), Kelbrin::MessageStep::NoneWaiting);
+    ::PostQuitMessage(0);
+    EXPECT_EQ(platform_->NextMessage(before), Kelbrin::MessageStep::Quit);
+}
+
+TEST_F(PlatformGlTest, UncoveredWindowAsksForThePictureOnce) {
+    const HWND window = ::FindWindowA("OpenGL", orvanel::kRendererTitle);
+    ASSERT_NE(window, nullptr);
+    TakeWaitingMessages(*platform_);
+    events_.kinds.clear();
+    ::InvalidateRect(window, nullptr, FALSE);
+    TakeWaitingMessages(*platform_);
+    TakeWaitingMessages(*platform_);
+    // Asked for once, and the window is left valid, so it is not asked again
+    // and again while the queue is empty.
+    EXPECT_EQ(std::count(events_.kinds.begin(), events_.kinds.end(), WindowEventKind::Repaint), 1);
+    EXPECT_FALSE(::GetUpdateRect(window, nullptr, FALSE));
 }
 
 // The colours at points of the screen, as the user sees them once `frame`

@@ -14,9 +14,10 @@ using kelbrin_test::FakePlatform;
 using kelbrin_test::SizeEvent;
 using kelbrin_test::TimerEvent;
 
-// A run whose set-up succeeds and that reaches the loop: two frames, then the
-// script's end quits.
-void RunTwoFrames(FakePlatform& platform, Renderer& renderer) {
+// A run whose set-up succeeds and that reaches the loop: two passes, then the
+// script's end quits. The first pass draws the picture; the second, with the
+// picture unchanged, draws nothing.
+void RunTwoPasses(FakePlatform& platform, Renderer& renderer) {
     platform.QueueNothing();
     platform.QueueNothing();
     renderer.RunRenderer();
@@ -78,7 +79,7 @@ TEST(WindowTest, SetUpFailuresAndWhatTheyLeave) {
         }
         EXPECT_EQ(platform.modeRestores, c.restored ? 1 : 0);
         EXPECT_EQ(platform.CursorShown(), c.cursorShown);
-        EXPECT_EQ(platform.frames, c.running ? 2 : 0);
+        EXPECT_EQ(platform.frames, c.running ? 1 : 0);
         EXPECT_EQ(platform.shown, c.running || c.failing == kCapture);
     }
 }
@@ -93,7 +94,7 @@ TEST(WindowTest, FullScreenModeWindowAndViewTakeThePrimarySize) {
         FakePlatform platform;
         platform.screen = kelbrin_test::OneMonitor(s.width, s.height);
         Renderer renderer(platform);
-        RunTwoFrames(platform, renderer);
+        RunTwoPasses(platform, renderer);
         EXPECT_EQ(platform.modeWidth, s.width);
         EXPECT_EQ(platform.modeHeight, s.height);
         EXPECT_EQ(platform.modeBits, 32);
@@ -118,7 +119,7 @@ TEST(WindowTest, FullScreenModeWindowAndViewTakeThePrimarySize) {
 TEST(WindowTest, DesktopIsTakenAfterTheWindowShowsAndBeforeTheFirstFrame) {
     FakePlatform platform;
     Renderer renderer(platform);
-    RunTwoFrames(platform, renderer);
+    RunTwoPasses(platform, renderer);
     EXPECT_EQ(platform.moments, (std::vector<std::string>{"shown", "captured", "first frame"}));
 }
 
@@ -151,7 +152,8 @@ TEST(WindowTest, LoopPutsMessagesBeforeFramesAndEndsOnQuit) {
     platform.QueueQuit();
     platform.QueueNothing(); // never reached: the quit ends the loop first
     renderer.RunRenderer();
-    EXPECT_EQ(platform.frames, 2);
+    // Two passes: the first draws, the second would repeat its picture.
+    EXPECT_EQ(platform.frames, 1);
     EXPECT_EQ(platform.ScriptLeft(), 1u);
     EXPECT_TRUE(renderer.Done);
 }
@@ -208,8 +210,10 @@ TEST(WindowTest, InputThatEndsTheRunStopsTheLoopWithoutAnotherFrame) {
         platform.QueueEvent(c.event);
         platform.QueueNothing();
         platform.QueueNothing();
-        // A run that does not end draws the two frames queued after the input.
-        EXPECT_EQ(FramesOfARun(platform), c.ends ? 1 : 3);
+        // A run that does not end goes on to the two passes queued after the
+        // input; one that ends takes nothing more from the queue.
+        EXPECT_EQ(FramesOfARun(platform), 1);
+        EXPECT_EQ(platform.ScriptLeft(), c.ends ? 2u : 0u);
     }
 }
 
@@ -223,7 +227,7 @@ TEST(WindowTest, SizeSetsTheViewportAndKeepsTheScreenProportion) {
         FakePlatform platform;
         Renderer renderer(platform);
         platform.QueueEvent(SizeEvent(c.width, c.height));
-        RunTwoFrames(platform, renderer);
+        RunTwoPasses(platform, renderer);
         const Kelbrin::Viewport& v = platform.lastFrame[0].viewport;
         EXPECT_EQ(v.x, 0);
         EXPECT_EQ(v.y, 0);
@@ -276,7 +280,7 @@ TEST(WindowTest, MouseIsIgnoredAfterASpeedChangeUntilTheNextTick) {
         renderer.WindowProc(TimerEvent(1));
     }
     renderer.RenderFrame();
-    platform.tick = 10;
+    platform.now = std::chrono::milliseconds(10);
     renderer.RenderFrame();
     ASSERT_EQ(renderer.scene.TimerTicks, 0u);
 
