@@ -8,6 +8,9 @@
 //   probe press TITLE N clicks the child button with control id N (BM_CLICK)
 //   probe cursor        the cursor position as Win32 sees it, and whether it shows
 //   probe hold TITLE    owns a hidden top-level window with that title until killed
+//   probe cover X Y W H MS
+//                       puts a white window over that part of the screen, in front
+//                       of everything and without taking the focus, for MS ms
 //
 // Output is UTF-8 on stdout; the exit code is 0 when the window was found, 3 when not.
 #include <windows.h>
@@ -43,8 +46,33 @@ int wmain(int argc, wchar_t** argv) {
         std::fflush(stdout);
         return 0;
     }
+    if (verb == L"cover" && argc > 6) {
+        HWND cover = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, L"STATIC",
+                                     L"probe cover", WS_POPUP | SS_WHITERECT, _wtoi(argv[2]),
+                                     _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), nullptr,
+                                     nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (!cover) {
+            return 1;
+        }
+        ShowWindow(cover, SW_SHOWNOACTIVATE);
+        UpdateWindow(cover);
+        std::printf("covered\n");
+        std::fflush(stdout);
+        const DWORD end = GetTickCount() + static_cast<DWORD>(_wtoi(argv[6]));
+        MSG msg;
+        while (static_cast<LONG>(end - GetTickCount()) > 0) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, end - GetTickCount(), QS_ALLINPUT);
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                DispatchMessageW(&msg);
+            }
+        }
+        DestroyWindow(cover);
+        return 0;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: probe cursor | info|text|close|press|hold TITLE [ID]\n");
+        std::fprintf(
+            stderr,
+            "usage: probe cursor | cover X Y W H MS | info|text|close|press|hold TITLE [ID]\n");
         return 2;
     }
     if (verb == L"hold") {

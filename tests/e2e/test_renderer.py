@@ -7,6 +7,8 @@ black. Input that ends it: a key, a left click, a mouse movement of more than
 """
 
 import os
+import subprocess
+import tempfile
 import time
 import unittest
 
@@ -26,15 +28,28 @@ def save(img, name):
     img.save(os.path.join(ARTIFACTS, name))
 
 
-class RendererSession:
-    """The fixture desktop, the mouse at MOUSE_START, and the renderer on top."""
+def frames_drawn(timing):
+    """The frames drawn by the last timer tick, from the renderer's timing file."""
+    frames = None
+    with open(timing) as f:
+        for line in f:
+            parts = line.split()
+            if parts and parts[0] == "at":
+                frames = int(parts[parts.index("frames") + 1])
+    return frames
 
-    def __init__(self, s):
+
+class RendererSession:
+    """The fixture desktop, the mouse at MOUSE_START, and the renderer on top;
+    with `timing`, the renderer writes its timing file there."""
+
+    def __init__(self, s, timing=None):
         self.s = s
         s.start_fixture_desktop()
         s.move_to(*MOUSE_START)
         self.started = time.monotonic()
-        self.proc = s.start(s.dist(names.RENDERER_FILE))
+        env = {"ORVANEL_RENDERER_TIMING": harness.windows_path(timing)} if timing else None
+        self.proc = s.start(s.dist(names.RENDERER_FILE), env=env)
         s.wait_window(TITLE, timeout=30, visible=True)
         self.shown = time.monotonic()
 
@@ -72,6 +87,30 @@ class RendererRun(unittest.TestCase):
             s.key("space")
             self.assertEqual(r.proc.wait(1.0), 0, "a key press ends the renderer")
             s.wait_window(TITLE, timeout=2, gone=True)
+
+    def test_still_picture_drawn_once_and_again_where_a_window_uncovered_it(self):
+        with harness.Session(1024, 768) as s, tempfile.TemporaryDirectory() as tmp:
+            timing = os.path.join(tmp, "timing.txt")
+            r = RendererSession(s, timing)
+            desktop = pattern(1024, 768)
+            s.wait_until(lambda: s.matches(desktop), timeout=3, what="the still desktop")
+
+            # Another program's window over part of the picture for a while.
+            cover = subprocess.Popen(["wine", s.testbin("probe.exe"), "cover", "200", "150",
+                                      "400", "300", "700"], env=s.env, stdout=subprocess.PIPE)
+            self.assertEqual(cover.stdout.readline().strip(), b"covered")
+            s.wait_until(lambda: not s.matches(desktop), timeout=2, what="the window over it")
+            self.assertEqual(cover.wait(10), 0)
+            s.wait_until(lambda: s.matches(desktop), timeout=1,
+                         what="the picture whole again where the window was")
+            save(s.screenshot(), "renderer_uncovered.png")
+
+            # The picture has not moved for three seconds: it was drawn once,
+            # and once more where it was uncovered, not a frame a pass.
+            r.wait_since_shown(3.2)
+            self.assertLessEqual(frames_drawn(timing), 4)
+            s.key("space")
+            self.assertEqual(r.proc.wait(1.0), 0)
 
     def test_input_that_ends_the_run(self):
         # Each in a fresh run: the action, when it is made after the window
