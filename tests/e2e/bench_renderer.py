@@ -1,18 +1,19 @@
-"""Renderer figures under Wine + llvmpipe (printed, not asserted), 8 runs of each.
+"""Renderer figures under Wine + llvmpipe (printed, not asserted).
 
-Each run starts Orvanel.dll over the fixture desktop and reads the timings it
-writes (ORVANEL_RENDERER_TIMING): process start to first frame, capture +
-conversion + upload, and frames per second over about 3 s. The yardstick is
-bare_views.exe, the same work with nothing around it (mode change, window, GL,
-one screen copy, a mipmapped texture and a flat quad per monitor, one swap a
-frame), run alternately with the renderer.
+Each run starts Orvanel.dll over the fixture desktop with its timing file
+(ORVANEL_RENDERER_TIMING), lets it run for 16.5 s after its window appears and
+ends it with a key. Read from outside, in /proc: the processor time of the
+renderer, the X server and the wineserver over the still seconds (0.5 to 3.5 s
+after the window appears) and over the tumble (6 to 16 s), in seconds a
+second. From the timing file: start to first frame; the capture, conversion
+and upload; the animation's steps a second over the tumble and what one drawn
+frame took. The yardstick for the start and for a frame is bare_views.exe, the
+same work with nothing around it, drawing frames one after another.
 
-  bench_renderer.py                 one screen of 1024 x 768 and of 1920 x 1080
-                                    (Xvfb), then one and two 1024 x 768 monitors
-                                    side by side (Xorg's dummy driver)
-  bench_renderer.py --base DIST     this renderer against the one in DIST (an
-                                    earlier build), 8 alternating runs each at
-                                    1024 x 768
+  bench_renderer.py               this build at 1024 x 768 and 3840 x 2160 (Xvfb),
+                                  and on two 1024 x 768 monitors (Xorg's dummy driver)
+  bench_renderer.py --base DIST   the same, with the renderer in DIST (an earlier
+                                  build) run alternately beside this one
 """
 
 import argparse
@@ -26,18 +27,15 @@ import harness
 import names
 from harness import Monitor
 
-SECONDS = 3.0
-
-
-def read_timing(lines):
-    values = {}
-    for line in lines:
-        parts = line.split()
-        if len(parts) >= 2:
-            values[parts[0]] = float(parts[1])
-            if parts[0] == "frames" and len(parts) >= 4 and float(parts[3]) > 0:
-                values["fps"] = float(parts[1]) / float(parts[3])
-    return values
+CONFIGS = [
+    ("1024x768", (1024, 768)),
+    ("3840x2160", (3840, 2160)),
+    ("two 1024x768 monitors", [Monitor(1024, 768), Monitor(1024, 768, 1024, 0)]),
+]
+STILL = (0.5, 3.5)    # seconds after the window appears
+TUMBLE = (6.0, 16.0)
+BARE_SECONDS = 3.0
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 
 def session(screen):
@@ -47,92 +45,183 @@ def session(screen):
     return harness.Session(*screen)
 
 
-def renderer_run(screen, dist=None):
-    """One run of the renderer in `dist` (default: this build's)."""
-    exe = os.path.join(dist or harness.dist_dir(), "Orvanel.dll")
+def cpu_seconds(pid):
+    """User and system time of a process and all its threads so far."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except OSError:
+        return None
+    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+
+
+def session_processes(s):
+    """The renderer's process and the wineserver of this session's display."""
+    renderer = server = None
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/environ" % entry, "rb") as f:
+                environ = f.read().split(b"\0")
+            with open("/proc/%s/cmdline" % entry, "rb") as f:
+                command = f.read().replace(b"\0", b" ").lower()
+            with open("/proc/%s/comm" % entry) as f:
+                comm = f.read().strip()
+        except OSError:
+            continue
+        if ("DISPLAY=%s" % s.display).encode() not in environ:
+            continue
+        if comm.startswith("wineserver"):
+            server = int(entry)
+        elif b"orvanel.dll" in command:
+            renderer = int(entry)
+    return renderer, server
+
+
+def read_timing(path):
+    """The timing file's single figures, and its lines written at each tick."""
+    values, ticks = {}, []
+    with open(path) as f:
+        for line in f:
+            parts = line.split()
+            if parts and parts[0] == "at":
+                ticks.append(dict(zip(parts[2::2], map(float, parts[3::2])),
+                                  at=float(parts[1])))
+            elif len(parts) >= 2:
+                values[parts[0]] = float(parts[1])
+    return values, ticks
+
+
+def over_tumble(ticks):
+    """Steps a second, and ms a drawn frame, between the tick lines nearest the
+    tumble's start and end."""
+    inside = [t for t in ticks if TUMBLE[0] - 0.5 <= t["at"] <= TUMBLE[1] + 0.5]
+    if len(inside) < 2:
+        return {}
+    a, b = inside[0], inside[-1]
+    figures = {"steps_per_s": (b["steps"] - a["steps"]) / (b["at"] - a["at"])}
+    if b["frames"] > a["frames"]:
+        figures["frame_ms"] = (b["draw_ms"] - a["draw_ms"]) / (b["frames"] - a["frames"])
+    return figures
+
+
+def renderer_run(screen, dist):
+    exe = os.path.join(dist, "Orvanel.dll")
     with session(screen) as s, tempfile.TemporaryDirectory() as tmp:
         timing = os.path.join(tmp, "timing.txt")
         s.start_fixture_desktop()
         p = s.start(exe, env={"ORVANEL_RENDERER_TIMING": harness.windows_path(timing)})
-        s.wait_window(names.RENDERER, timeout=30)
-        time.sleep(SECONDS)
+        s.wait_window(names.RENDERER, timeout=30, visible=True)
+        shown = time.monotonic()
+        renderer, server = session_processes(s)
+        pids = {"renderer": renderer, "X server": s.x.proc.pid, "wineserver": server}
+        samples = {}
+        for moment in sorted(set(STILL + TUMBLE)):
+            time.sleep(max(0.0, shown + moment - time.monotonic()))
+            samples[moment] = ({name: cpu_seconds(pid) if pid else None
+                                for name, pid in pids.items()}, time.monotonic())
+        time.sleep(max(0.0, shown + TUMBLE[1] + 0.5 - time.monotonic()))
         s.key("space")
         p.wait(5)
-        with open(timing) as f:
-            return read_timing(f)
+        values, ticks = read_timing(timing)
+    result = dict(values)
+    result.update(over_tumble(ticks))
+    for key, (start, end) in (("still", STILL), ("tumble", TUMBLE)):
+        (before, t0), (after, t1) = samples[start], samples[end]
+        parts = {name: (after[name] - before[name]) / (t1 - t0)
+                 for name in pids if before[name] is not None and after[name] is not None}
+        result["cpu_" + key] = sum(parts.values())
+        for name, value in parts.items():
+            result["cpu_%s %s" % (key, name)] = value
+    return result
 
 
 def bare_run(screen):
     with session(screen) as s:
         s.start_fixture_desktop()
-        r = subprocess.run(["wine", s.testbin("bare_views.exe"), str(SECONDS)], env=s.env,
+        r = subprocess.run(["wine", s.testbin("bare_views.exe"), str(BARE_SECONDS)], env=s.env,
                            capture_output=True, text=True, timeout=60)
-        return read_timing(r.stdout.splitlines())
-
-
-def summary(values, unit, digits=0):
-    """Median and spread (lowest to highest) of the runs."""
-    if not values:
-        return "no figures"
-    f = "%%.%df" % digits
-    return (f + " %s (%s to %s)") % (statistics.median(values), unit, f % min(values),
-                                     f % max(values))
+    values = {}
+    for line in r.stdout.splitlines():
+        parts = line.split()
+        if parts and parts[0] == "first_frame_ms":
+            values["first_frame_ms"] = float(parts[1])
+        elif parts and parts[0] == "frames" and float(parts[1]) > 0:
+            values["frame_ms"] = float(parts[3]) * 1000.0 / float(parts[1])
+    return values
 
 
 def figures(runs, key):
     return [r[key] for r in runs if key in r]
 
 
-def ratio(a, b, key):
-    a, b = figures(a, key), figures(b, key)
-    return statistics.median(a) / statistics.median(b) if a and b else float("nan")
+def median(runs, key):
+    values = figures(runs, key)
+    return statistics.median(values) if values else float("nan")
 
 
-def against_bare(name, screen, runs_each):
-    renderer, bare = [], []
-    for _ in range(runs_each):
-        renderer.append(renderer_run(screen))
-        bare.append(bare_run(screen))
-    print("%s: renderer: start to first frame %s, capture+conversion+upload %s, %s"
-          % (name, summary(figures(renderer, "first_frame_ms"), "ms"),
-             summary(figures(renderer, "capture_upload_ms"), "ms"),
-             summary(figures(renderer, "fps"), "frames/s", 1)))
-    print("%s: bare views: start to first frame %s, %s"
-          % (name, summary(figures(bare, "first_frame_ms"), "ms"),
-             summary(figures(bare, "fps"), "frames/s", 1)))
-    print("%s: renderer / bare views: start %.2f x, frame rate %.3f x; %d alternating runs each"
-          % (name, ratio(renderer, bare, "first_frame_ms"), ratio(renderer, bare, "fps"),
-             runs_each))
-    return renderer
+def summary(runs, key, digits):
+    values = figures(runs, key)
+    if not values:
+        return "-"
+    f = "%%.%df" % digits
+    return (f + " (" + f + " to " + f + ")") % (statistics.median(values), min(values),
+                                                 max(values))
 
 
-def against_base(base_dist, runs_each):
-    new, base = [], []
-    for _ in range(runs_each):
-        new.append(renderer_run((1024, 768)))
-        base.append(renderer_run((1024, 768), base_dist))
-    for key, unit, digits in [("first_frame_ms", "ms", 0), ("fps", "frames/s", 1)]:
-        print("1024x768 %s: this build %s, base %s, ratio %.3f; %d alternating runs each"
-              % (key, summary(figures(new, key), unit, digits),
-                 summary(figures(base, key), unit, digits), ratio(new, base, key), runs_each))
+ROWS = [
+    ("CPU s/s while tumbling", "cpu_tumble", 2),
+    ("  of which the renderer", "cpu_tumble renderer", 2),
+    ("  the X server", "cpu_tumble X server", 2),
+    ("  the wineserver", "cpu_tumble wineserver", 3),
+    ("CPU s/s while still", "cpu_still", 3),
+    ("  of which the renderer", "cpu_still renderer", 3),
+    ("  the X server", "cpu_still X server", 3),
+    ("  the wineserver", "cpu_still wineserver", 3),
+    ("steps a second", "steps_per_s", 1),
+    ("one drawn frame, ms", "frame_ms", 2),
+    ("start to first frame, ms", "first_frame_ms", 0),
+    ("capture, ms", "capture_ms", 1),
+    ("conversion, ms", "conversion_ms", 1),
+    ("upload, ms", "upload_ms", 1),
+    ("capture and upload, ms", "capture_upload_ms", 1),
+]
+
+
+def report(name, runs_each, this, bare, base=None):
+    columns = ["this build"] + (["base", "this / base"] if base is not None else [])
+    print("== %s: medians (lowest to highest) of %d runs each" % (name, runs_each))
+    print("%-28s" % "" + "".join("%-26s" % c for c in columns))
+    for label, key, digits in ROWS:
+        cells = [summary(this, key, digits)]
+        if base is not None:
+            cells.append(summary(base, key, digits))
+            ratio = median(this, key) / median(base, key) if figures(base, key) else float("nan")
+            cells.append("%.2f" % ratio)
+        print("%-28s" % label + "".join("%-26s" % c for c in cells))
+    print("%-28s%s" % ("bare program: a frame, ms", summary(bare, "frame_ms", 2)))
+    print("%-28s%s" % ("bare program: first frame", summary(bare, "first_frame_ms", 0)))
+    for who, runs in [("this build", this)] + ([("base", base)] if base is not None else []):
+        print("%s against the bare program: a drawn frame %.2f x, start %.2f x"
+              % (who, median(runs, "frame_ms") / median(bare, "frame_ms"),
+                 median(runs, "first_frame_ms") / median(bare, "first_frame_ms")))
+    print(flush=True)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--base", help="folder of an earlier build's Orvanel.dll")
-    parser.add_argument("--runs", type=int, default=None, help="runs of each program")
+    parser.add_argument("--runs", type=int, default=5, help="runs of each program")
     args = parser.parse_args()
-    if args.base:
-        against_base(args.base, args.runs or 8)
-        return
-    runs = args.runs or 8
-    against_bare("1024x768", (1024, 768), runs)
-    against_bare("1920x1080", (1920, 1080), runs)
-    one = against_bare("one 1024x768 monitor", [Monitor(1024, 768)], runs)
-    two = against_bare("two 1024x768 monitors", [Monitor(1024, 768), Monitor(1024, 768, 1024, 0)],
-                       runs)
-    print("two monitors / one: start %.2f x, frame rate %.3f x"
-          % (ratio(two, one, "first_frame_ms"), ratio(two, one, "fps")))
+    for name, screen in CONFIGS:
+        this, base, bare = [], [], []
+        for _ in range(args.runs):
+            this.append(renderer_run(screen, harness.dist_dir()))
+            if args.base:
+                base.append(renderer_run(screen, args.base))
+            bare.append(bare_run(screen))
+        report(name, args.runs, this, bare, base if args.base else None)
 
 
 if __name__ == "__main__":
