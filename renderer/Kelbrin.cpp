@@ -8,10 +8,6 @@ namespace Kelbrin {
 namespace {
 
 constexpr std::int32_t kColorBits = 32;
-// The system's answer when it refuses a display mode outright. Only that
-// falls back to a window; every other code, the other failures included,
-// keeps the run full screen.
-constexpr std::int32_t kModeRefused = -1;
 constexpr std::uintptr_t kTimerId = 1;
 constexpr std::uint32_t kTimerPeriod = 1000; // ms
 constexpr std::int64_t kMouseThreshold = 30; // pixels, on both axes
@@ -74,7 +70,10 @@ bool Renderer::CreateRenderWindow(std::int32_t width, std::int32_t height, bool 
     if (!platform_.RegisterWindowClass(*this)) {
         return false;
     }
-    if (fullScreen && platform_.ChangeDisplayMode(width, height, colorBits) == kModeRefused) {
+    // Only a mode refused outright falls back to a window; a change that
+    // failed otherwise keeps the run full screen.
+    if (fullScreen &&
+        platform_.ChangeDisplayMode(width, height, colorBits) == ModeChange::Refused) {
         fullScreen = false;
     }
     platform_.ShowCursor(false);
@@ -205,11 +204,9 @@ void Renderer::LayOutViews() {
             if (texture == 0) {
                 continue; // came after the picture was taken: it stays black
             }
-            // GL counts the viewport's rows from the window's bottom.
             const Rect& m = monitor.area;
-            const Viewport viewport{m.left - windowArea_.left,
-                                    clientHeight_ - (m.top - windowArea_.top) - m.Height(),
-                                    m.Width(), m.Height()};
+            const Viewport viewport{m.left - windowArea_.left, m.top - windowArea_.top, m.Width(),
+                                    m.Height()};
             const float aspect =
                 monitor.primary ? AspectRatio
                                 : static_cast<float>(static_cast<double>(m.Width()) / m.Height());
@@ -280,8 +277,8 @@ void Renderer::RenderFrame() {
     // A frame that would repeat the picture on screen is neither drawn nor
     // swapped.
     if (repaint_ || drawings_ != shown_) {
-        frameCost_ =
-            std::max(platform_.DrawFrame(drawings_.data(), drawings_.size()), kShortestPass);
+        frameCost_ = std::max(
+            platform_.DrawFrame(drawings_.data(), drawings_.size(), clientHeight_), kShortestPass);
         shown_ = drawings_;
         repaint_ = false;
     }

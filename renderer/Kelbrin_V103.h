@@ -42,7 +42,7 @@ class TextureUploader {
   public:
     virtual ~TextureUploader() = default;
     // Makes a GL texture from Width x Height RGBA pixels (bottom row first),
-    // leaves it bound to GL_TEXTURE_2D and returns its name.
+    // leaves it the bound 2D texture and returns its name.
     virtual std::uint32_t CreateTexture(std::uint16_t width, std::uint16_t height,
                                         const std::uint8_t* pixels) = 0;
 };
@@ -57,7 +57,7 @@ void FillPixelBuffer(const ScreenBitmap& bitmap, std::uint16_t width, std::uint1
 void BitmapToTexture(ScreenBitmap& bitmap, std::uint32_t& texture, TextureUploader& uploader);
 
 // The GL upload (Kelbrin_V103_win32.cpp): a texture with linear filtering and
-// GLU-built mipmaps, scaled to power-of-two sides; left bound to GL_TEXTURE_2D.
+// GLU-built mipmaps, scaled to power-of-two sides; left the bound 2D texture.
 std::uint32_t CreateTexture(std::uint16_t width, std::uint16_t height, const std::uint8_t* pixels);
 
 } // namespace Kelbrin

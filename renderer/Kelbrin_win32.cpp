@@ -6,7 +6,6 @@
 #include "names.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <float.h>
 #include <xmmintrin.h>
@@ -150,8 +149,6 @@ void RunTiming::Append(const char* format, ...) const {
     }
 }
 
-WindowEvents* Win32Platform::events_ = nullptr;
-
 Win32Platform::Win32Platform() {
     LARGE_INTEGER frequency;
     ::QueryPerformanceFrequency(&frequency);
@@ -166,8 +163,10 @@ Win32Platform::Win32Platform() {
 }
 
 Win32Platform::~Win32Platform() {
-    // Nothing may reach a renderer that has gone.
-    events_ = nullptr;
+    // Nothing may reach a platform, or a renderer, that has gone.
+    if (window_) {
+        ::SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+    }
     timing_.Finished();
 }
 
@@ -201,8 +200,33 @@ WindowEvent ToWindowEvent(UINT message, WPARAM wParam, LPARAM lParam) {
     return event;
 }
 
+ModeChange ToModeChange(LONG result) {
+    switch (result) {
+    case DISP_CHANGE_SUCCESSFUL:
+        return ModeChange::Set;
+    case DISP_CHANGE_FAILED:
+        return ModeChange::Refused;
+    default:
+        return ModeChange::Failed;
+    }
+}
+
 LRESULT CALLBACK Win32Platform::ClassProcedure(HWND window, UINT message, WPARAM wParam,
                                                LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        ::SetWindowLongPtrA(window, GWLP_USERDATA,
+                            reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    }
+    // Before WM_NCCREATE (WM_GETMINMAXINFO comes first) the window has none.
+    auto* platform = reinterpret_cast<Win32Platform*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (!platform) {
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    }
+    return platform->WindowProcedure(window, message, wParam, lParam);
+}
+
+LRESULT Win32Platform::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PAINT) {
         // The loop draws the window, not this; validating what was asked for
         // keeps the system from asking again and again.
@@ -238,8 +262,8 @@ bool Win32Platform::RegisterWindowClass(WindowEvents& events) {
     return ::RegisterClassA(&windowClass) != 0;
 }
 
-std::int32_t Win32Platform::ChangeDisplayMode(std::int32_t width, std::int32_t height,
-                                              std::int32_t colorBits) {
+ModeChange Win32Platform::ChangeDisplayMode(std::int32_t width, std::int32_t height,
+                                            std::int32_t colorBits) {
     DEVMODEA mode{};
     mode.dmSize = sizeof mode;
     mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
@@ -258,7 +282,7 @@ std::int32_t Win32Platform::ChangeDisplayMode(std::int32_t width, std::int32_t h
         ::MonitorFromPoint(before, MONITOR_DEFAULTTONULL)) {
         ::SetCursorPos(before.x, before.y);
     }
-    return result;
+    return ToModeChange(result);
 }
 
 void Win32Platform::RestoreDisplayMode() {
@@ -278,7 +302,7 @@ bool Win32Platform::OpenWindow(WindowMode mode, const Rect& area) {
     // for the fallback window's frame.
     window_ = ::CreateWindowExA(exStyle, kClassName, orvanel::kRendererTitle, style, area.left,
                                 area.top, area.Width(), area.Height(), nullptr, nullptr,
-                                ::GetModuleHandleA(nullptr), nullptr);
+                                ::GetModuleHandleA(nullptr), this);
     dc_ = window_ ? ::GetDC(window_) : nullptr;
     return dc_ != nullptr;
 }
@@ -344,23 +368,19 @@ std::uint32_t Win32Platform::CreateTexture(std::uint16_t width, std::uint16_t he
     return name;
 }
 
-std::chrono::microseconds Win32Platform::DrawFrame(const ViewDrawing* views, std::size_t count) {
+std::chrono::microseconds Win32Platform::DrawFrame(const ViewDrawing* views, std::size_t count,
+                                                   std::int32_t clientHeight) {
     const std::int64_t start = Counter();
     ::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (std::size_t i = 0; i < count; ++i) {
         const ViewDrawing& view = views[i];
-        ::glViewport(view.viewport.x, view.viewport.y, view.viewport.width, view.viewport.height);
+        // GL counts the viewport's rows from the bottom.
+        const Viewport& v = view.viewport;
+        ::glViewport(v.x, clientHeight - v.y - v.height, v.width, v.height);
         ::glMatrixMode(GL_PROJECTION);
-        ::glLoadIdentity();
-        ::gluPerspective(view.fieldOfViewY, view.aspect, view.zNear, view.zFar);
+        ::glLoadMatrixd(view.projection.data());
         ::glMatrixMode(GL_MODELVIEW);
-        ::glLoadIdentity();
-
-        ::glPushMatrix();
-        ::glTranslatef(0.0f, view.bobY, view.distance);
-        ::glRotatef(view.angleZ, 0.0f, 0.0f, 1.0f);
-        ::glRotatef(view.angleY, 0.0f, 1.0f, 0.0f);
-        ::glRotatef(view.angleX, 1.0f, 0.0f, 0.0f);
+        ::glLoadMatrixd(view.modelView.data());
         ::glBindTexture(GL_TEXTURE_2D, view.texture);
         // White, so that the texture shows with its own colours.
         ::glColor3f(1.0f, 1.0f, 1.0f);
@@ -370,7 +390,6 @@ std::chrono::microseconds Win32Platform::DrawFrame(const ViewDrawing* views, std
             ::glVertex2f(corner.x, corner.y);
         }
         ::glEnd();
-        ::glPopMatrix();
     }
     ::SwapBuffers(dc_);
     timing_.FrameShown(views, count, start);

@@ -72,8 +72,8 @@ class Win32Platform final : public RendererPlatform {
 
     ScreenLayout ReadScreen() override;
     bool RegisterWindowClass(WindowEvents& events) override;
-    std::int32_t ChangeDisplayMode(std::int32_t width, std::int32_t height,
-                                   std::int32_t colorBits) override;
+    ModeChange ChangeDisplayMode(std::int32_t width, std::int32_t height,
+                                 std::int32_t colorBits) override;
     void RestoreDisplayMode() override;
     void ShowCursor(bool show) override;
     bool OpenWindow(WindowMode mode, const Rect& area) override;
@@ -84,7 +84,8 @@ class Win32Platform final : public RendererPlatform {
     std::unique_ptr<ScreenBitmap> CaptureScreen(const Rect& area) override;
     std::uint32_t CreateTexture(std::uint16_t width, std::uint16_t height,
                                 const std::uint8_t* pixels) override;
-    std::chrono::microseconds DrawFrame(const ViewDrawing* views, std::size_t count) override;
+    std::chrono::microseconds DrawFrame(const ViewDrawing* views, std::size_t count,
+                                        std::int32_t clientHeight) override;
     MessageStep NextMessage(std::chrono::microseconds until) override;
     bool CursorPosition(Point& position) override;
     Clock Now() override;
@@ -94,9 +95,12 @@ class Win32Platform final : public RendererPlatform {
     std::chrono::microseconds Microseconds(std::int64_t counts) const;
     void WaitForMessage(std::chrono::microseconds left);
 
+    // The class's window procedure: finds the platform whose window it is,
+    // kept in the window's user data from its creation on.
     static LRESULT CALLBACK ClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    // The class's window procedure hands every event to these.
-    static WindowEvents* events_;
+    LRESULT WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    WindowEvents* events_ = nullptr; // where the window's events go
 
     HWND window_ = nullptr;
     HDC dc_ = nullptr; // the window's own (the class has CS_OWNDC)
@@ -110,5 +114,8 @@ class Win32Platform final : public RendererPlatform {
 
 // A window message as the renderer tells events apart.
 WindowEvent ToWindowEvent(UINT message, WPARAM wParam, LPARAM lParam);
+
+// ChangeDisplaySettings' result in the renderer's words.
+ModeChange ToModeChange(LONG result);
 
 } // namespace Kelbrin

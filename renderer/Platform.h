@@ -89,6 +89,13 @@ class WindowEvents {
 
 enum class WindowMode { FullScreen, Windowed };
 
+// What became of a request for a display mode.
+enum class ModeChange {
+    Set,     // the mode is set
+    Refused, // the system will not have that mode: the run falls back to a window
+    Failed,  // it failed otherwise: the run carries on full screen regardless
+};
+
 enum class MessageStep {
     NoneWaiting, // the queue is empty and the time has come: time for a pass of the loop
     Dispatched,  // a message was taken and handed to the window
@@ -111,10 +118,9 @@ class RendererPlatform : public TextureUploader {
     // The window class of the renderer, whose window's events go to `events`.
     virtual bool RegisterWindowClass(WindowEvents& events) = 0;
 
-    // A temporary full-screen mode for the primary monitor; the system's own
-    // result code, 0 when the mode is set.
-    virtual std::int32_t ChangeDisplayMode(std::int32_t width, std::int32_t height,
-                                           std::int32_t colorBits) = 0;
+    // A temporary full-screen mode for the primary monitor.
+    virtual ModeChange ChangeDisplayMode(std::int32_t width, std::int32_t height,
+                                         std::int32_t colorBits) = 0;
     // Back to the mode the system has on record.
     virtual void RestoreDisplayMode() = 0;
 
@@ -140,8 +146,12 @@ class RendererPlatform : public TextureUploader {
     virtual std::unique_ptr<ScreenBitmap> CaptureScreen(const Rect& area) = 0;
 
     // One frame: the window cleared to black, each view drawn, the buffers
-    // swapped. Returns the time it took, on the fine clock's scale.
-    virtual std::chrono::microseconds DrawFrame(const ViewDrawing* views, std::size_t count) = 0;
+    // swapped. The views' places count down from the top of a client area
+    // `clientHeight` pixels high; where that differs from the window's own,
+    // the two share their bottom left corner. Returns the time the frame
+    // took, on the fine clock's scale.
+    virtual std::chrono::microseconds DrawFrame(const ViewDrawing* views, std::size_t count,
+                                                std::int32_t clientHeight) = 0;
 
     // Takes the next message of the thread and dispatches it. When none waits,
     // waits for one until the fine clock reads `until`, and not at all once

@@ -43,23 +43,28 @@ void RunStep(Scene& scene) {
     scene.AngleZ = static_cast<float>(static_cast<double>(scene.AngleZ) + scene.SpeedZ);
 }
 
-// Column-major 4 x 4, as GL keeps its matrices; products are formed in the
-// order GL forms them, so the numbers are the ones GL would compute in double.
-struct Matrix {
-    std::array<double, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    double& operator()(int row, int col) { return m[static_cast<std::size_t>(col * 4 + row)]; }
-    double operator()(int row, int col) const { return m[static_cast<std::size_t>(col * 4 + row)]; }
-};
+double& At(Matrix& m, int row, int col) {
+    return m[static_cast<std::size_t>(col * 4 + row)];
+}
+double At(const Matrix& m, int row, int col) {
+    return m[static_cast<std::size_t>(col * 4 + row)];
+}
 
+Matrix Identity() {
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
+
+// The product in the order GL forms it when it multiplies the current
+// matrix by another, so the numbers are those GL would compute in double.
 Matrix operator*(const Matrix& a, const Matrix& b) {
-    Matrix c;
+    Matrix c{};
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 4; ++col) {
             double sum = 0;
             for (int k = 0; k < 4; ++k) {
-                sum += a(row, k) * b(k, col);
+                sum += At(a, row, k) * At(b, k, col);
             }
-            c(row, col) = sum;
+            At(c, row, col) = sum;
         }
     }
     return c;
@@ -68,28 +73,27 @@ Matrix operator*(const Matrix& a, const Matrix& b) {
 // gluPerspective.
 Matrix Perspective(double fovY, double aspect, double zNear, double zFar) {
     const double f = 1.0 / std::tan(fovY * kPi / 360.0);
-    Matrix p;
-    p(0, 0) = f / aspect;
-    p(1, 1) = f;
-    p(2, 2) = (zFar + zNear) / (zNear - zFar);
-    p(2, 3) = 2 * zFar * zNear / (zNear - zFar);
-    p(3, 2) = -1;
-    p(3, 3) = 0;
+    Matrix p{};
+    At(p, 0, 0) = f / aspect;
+    At(p, 1, 1) = f;
+    At(p, 2, 2) = (zFar + zNear) / (zNear - zFar);
+    At(p, 2, 3) = 2 * zFar * zNear / (zNear - zFar);
+    At(p, 3, 2) = -1;
     return p;
 }
 
 // glTranslatef.
 Matrix Translation(float x, float y, float z) {
-    Matrix t;
-    t(0, 3) = x;
-    t(1, 3) = y;
-    t(2, 3) = z;
+    Matrix t = Identity();
+    At(t, 0, 3) = x;
+    At(t, 1, 3) = y;
+    At(t, 2, 3) = z;
     return t;
 }
 
 // glRotatef: `angle` degrees about the axis (x, y, z).
 Matrix Rotation(float angle, float x, float y, float z) {
-    Matrix r;
+    Matrix r = Identity();
     const double length = std::sqrt(double(x) * x + double(y) * y + double(z) * z);
     if (length == 0) {
         return r;
@@ -97,15 +101,15 @@ Matrix Rotation(float angle, float x, float y, float z) {
     const double ux = x / length, uy = y / length, uz = z / length;
     const double c = std::cos(angle * kPi / 180.0);
     const double s = std::sin(angle * kPi / 180.0);
-    r(0, 0) = ux * ux * (1 - c) + c;
-    r(0, 1) = ux * uy * (1 - c) - uz * s;
-    r(0, 2) = ux * uz * (1 - c) + uy * s;
-    r(1, 0) = uy * ux * (1 - c) + uz * s;
-    r(1, 1) = uy * uy * (1 - c) + c;
-    r(1, 2) = uy * uz * (1 - c) - ux * s;
-    r(2, 0) = ux * uz * (1 - c) - uy * s;
-    r(2, 1) = uy * uz * (1 - c) + ux * s;
-    r(2, 2) = uz * uz * (1 - c) + c;
+    At(r, 0, 0) = ux * ux * (1 - c) + c;
+    At(r, 0, 1) = ux * uy * (1 - c) - uz * s;
+    At(r, 0, 2) = ux * uz * (1 - c) + uy * s;
+    At(r, 1, 0) = uy * ux * (1 - c) + uz * s;
+    At(r, 1, 1) = uy * uy * (1 - c) + c;
+    At(r, 1, 2) = uy * uz * (1 - c) - ux * s;
+    At(r, 2, 0) = ux * uz * (1 - c) - uy * s;
+    At(r, 2, 1) = uy * uz * (1 - c) + ux * s;
+    At(r, 2, 2) = uz * uz * (1 - c) + c;
     return r;
 }
 
@@ -150,9 +154,7 @@ bool operator==(const ViewDrawing& a, const ViewDrawing& b) {
     };
     return a.viewport.x == b.viewport.x && a.viewport.y == b.viewport.y &&
            a.viewport.width == b.viewport.width && a.viewport.height == b.viewport.height &&
-           a.fieldOfViewY == b.fieldOfViewY && a.aspect == b.aspect && a.zNear == b.zNear &&
-           a.zFar == b.zFar && a.bobY == b.bobY && a.distance == b.distance &&
-           a.angleZ == b.angleZ && a.angleY == b.angleY && a.angleX == b.angleX &&
+           a.projection == b.projection && a.modelView == b.modelView &&
            std::equal(a.corners.begin(), a.corners.end(), b.corners.begin(), sameCorner) &&
            a.texture == b.texture;
 }
@@ -161,15 +163,10 @@ ViewDrawing DrawView(const Scene& scene, const Viewport& viewport, float aspect,
                      std::uint32_t texture) {
     ViewDrawing view;
     view.viewport = viewport;
-    view.fieldOfViewY = kFieldOfViewY;
-    view.aspect = aspect;
-    view.zNear = kNearPlane;
-    view.zFar = kFarPlane;
-    view.bobY = scene.BobY;
-    view.distance = kSceneDistance;
-    view.angleZ = scene.AngleZ;
-    view.angleY = scene.AngleY;
-    view.angleX = scene.AngleX;
+    view.projection = Perspective(kFieldOfViewY, aspect, kNearPlane, kFarPlane);
+    view.modelView =
+        Translation(0.0f, scene.BobY, kSceneDistance) * Rotation(scene.AngleZ, 0.0f, 0.0f, 1.0f) *
+        Rotation(scene.AngleY, 0.0f, 1.0f, 0.0f) * Rotation(scene.AngleX, 1.0f, 0.0f, 0.0f);
     // 20 units wide and 20 / aspect high: the proportion of the picture's
     // screen, showing the whole picture once, upright.
     const auto w = static_cast<float>(kQuadHalfWidth);
@@ -181,21 +178,15 @@ ViewDrawing DrawView(const Scene& scene, const Viewport& viewport, float aspect,
 }
 
 std::array<ProjectedCorner, 4> ProjectQuad(const ViewDrawing& view) {
-    const Matrix projection = Perspective(view.fieldOfViewY, view.aspect, view.zNear, view.zFar);
-    Matrix modelView = Translation(0.0f, view.bobY, view.distance);
-    modelView = modelView * Rotation(view.angleZ, 0.0f, 0.0f, 1.0f);
-    modelView = modelView * Rotation(view.angleY, 0.0f, 1.0f, 0.0f);
-    modelView = modelView * Rotation(view.angleX, 1.0f, 0.0f, 0.0f);
-    const Matrix clipFromObject = projection * modelView;
-
+    const Matrix clipFromObject = view.projection * view.modelView;
     std::array<ProjectedCorner, 4> projected;
     for (std::size_t i = 0; i < projected.size(); ++i) {
         const QuadCorner& corner = view.corners[i];
         double clip[4];
         for (int row = 0; row < 4; ++row) {
             // The quad lies in its plane z = 0.
-            clip[row] = clipFromObject(row, 0) * corner.x + clipFromObject(row, 1) * corner.y +
-                        clipFromObject(row, 3);
+            clip[row] = At(clipFromObject, row, 0) * corner.x +
+                        At(clipFromObject, row, 1) * corner.y + At(clipFromObject, row, 3);
         }
         // The viewport transform, with rows counted downwards.
         const double width = view.viewport.width;

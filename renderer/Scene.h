@@ -46,12 +46,16 @@ void OnTimerTick(Scene& scene);
 // frame, and 10 ms of tick count apart. True when a step ran.
 bool StepScene(Scene& scene, std::uint32_t frameTime);
 
-// Where a view lies in the window, as GL counts: (x, y) is its bottom left
-// corner, from the window's bottom left.
+// Where a view lies: its top left corner, from the top left of the client
+// area, and its size.
 struct Viewport {
     std::int32_t x = 0, y = 0;
     std::int32_t width = 0, height = 0;
 };
+
+// A 4 x 4 transform, column by column as GL keeps it: the element in row r
+// and column c is at 4c + r, and a point is a column on the right.
+using Matrix = std::array<double, 16>;
 
 // A corner of the quad: its texture coordinate (t = 0 at the picture's bottom)
 // and its place in the quad's own plane.
@@ -62,19 +66,13 @@ struct QuadCorner {
     float y = 0.0f;
 };
 
-// Everything one view of a frame draws: the viewport, the perspective, the
-// quad's place and turn, its corners and the texture on it.
+// Everything one view of a frame draws: where, through which perspective,
+// the quad's corners placed by its transform, and the texture on it.
 struct ViewDrawing {
     Viewport viewport;
-    double fieldOfViewY = 0.0; // degrees, vertical
-    double aspect = 0.0;       // of the projection; also sets the quad's height
-    double zNear = 0.0;
-    double zFar = 0.0;
-    float bobY = 0.0f;     // the quad is moved by (0, bobY, distance),
-    float distance = 0.0f; // then turned about z, y and x, in that order
-    float angleZ = 0.0f;
-    float angleY = 0.0f;
-    float angleX = 0.0f;
+    Matrix projection{}; // the eye's space to the view: 45 degrees high, the given proportion
+    Matrix modelView{};  // the quad's plane to the eye's space: moved by (0, bob, distance),
+                         // then turned about z, y and x, in that order
     std::array<QuadCorner, 4> corners; // bottom left, bottom right, top right, top left
     std::uint32_t texture = 0;
 };
@@ -99,8 +97,8 @@ struct ProjectedCorner {
     double y = 0.0;
 };
 
-// Where the view's quad lands, by the same transform the fixed-function GL
-// pipeline applies, in double precision.
+// Where the view's quad lands: its corners through the view's two matrices
+// and viewport, as the fixed-function GL pipeline takes them.
 std::array<ProjectedCorner, 4> ProjectQuad(const ViewDrawing& view);
 
 } // namespace Kelbrin

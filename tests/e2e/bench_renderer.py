@@ -17,6 +17,7 @@ same work with nothing around it, drawing frames one after another.
 """
 
 import argparse
+import math
 import os
 import statistics
 import subprocess
@@ -161,6 +162,10 @@ def median(runs, key):
     return statistics.median(values) if values else float("nan")
 
 
+def ratio(a, b):
+    return "%.2f" % (a / b) if b and not math.isnan(a) and not math.isnan(b) else "-"
+
+
 def summary(runs, key, digits):
     values = figures(runs, key)
     if not values:
@@ -197,15 +202,14 @@ def report(name, runs_each, this, bare, base=None):
         cells = [summary(this, key, digits)]
         if base is not None:
             cells.append(summary(base, key, digits))
-            ratio = median(this, key) / median(base, key) if figures(base, key) else float("nan")
-            cells.append("%.2f" % ratio)
+            cells.append(ratio(median(this, key), median(base, key)))
         print("%-28s" % label + "".join("%-26s" % c for c in cells))
     print("%-28s%s" % ("bare program: a frame, ms", summary(bare, "frame_ms", 2)))
     print("%-28s%s" % ("bare program: first frame", summary(bare, "first_frame_ms", 0)))
     for who, runs in [("this build", this)] + ([("base", base)] if base is not None else []):
-        print("%s against the bare program: a drawn frame %.2f x, start %.2f x"
-              % (who, median(runs, "frame_ms") / median(bare, "frame_ms"),
-                 median(runs, "first_frame_ms") / median(bare, "first_frame_ms")))
+        print("%s against the bare program: a drawn frame %s x, start %s x"
+              % (who, ratio(median(runs, "frame_ms"), median(bare, "frame_ms")),
+                 ratio(median(runs, "first_frame_ms"), median(bare, "first_frame_ms"))))
     print(flush=True)
 
 

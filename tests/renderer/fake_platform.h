@@ -82,6 +82,12 @@ inline Kelbrin::ScreenLayout Monitors(std::initializer_list<Kelbrin::Rect> areas
     return screen;
 }
 
+// The proportion a view's projection was made for: its vertical scale over
+// its horizontal one.
+inline double AspectOf(const Kelbrin::ViewDrawing& view) {
+    return view.projection[5] / view.projection[0];
+}
+
 inline Kelbrin::WindowEvent Event(Kelbrin::WindowEventKind kind) {
     Kelbrin::WindowEvent event;
     event.kind = kind;
@@ -108,7 +114,7 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
     // Answers.
     Kelbrin::ScreenLayout screen = OneMonitor(1024, 768);
     bool registerOk = true;
-    std::int32_t modeResult = 0; // the system's code for the mode change
+    Kelbrin::ModeChange modeChange = Kelbrin::ModeChange::Set;
     bool windowOk = true;
     bool contextOk = true;
     bool captureThrows = false;                      // resources exhausted while taking the picture
@@ -152,6 +158,8 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
     Kelbrin::ViewDrawing firstView;                          // the first frame's first view
     std::array<Kelbrin::ViewDrawing, kMaxViews> lastFrame{}; // the views of the last frame
     std::size_t lastFrameViews = 0;
+    // The client area's height the views lie in, as the first and last frame had it.
+    std::int32_t firstFrameHeight = 0, lastFrameHeight = 0;
     int defaultProcessed = 0; // events the renderer left to the system
     // The moments a user could tell apart, in the order they came: "shown",
     // "captured" and "first frame".
@@ -198,13 +206,13 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
         classRegistered = true;
         return true;
     }
-    std::int32_t ChangeDisplayMode(std::int32_t width, std::int32_t height,
-                                   std::int32_t colorBits) override {
+    Kelbrin::ModeChange ChangeDisplayMode(std::int32_t width, std::int32_t height,
+                                          std::int32_t colorBits) override {
         ++modeChanges;
         modeWidth = width;
         modeHeight = height;
         modeBits = colorBits;
-        return modeResult;
+        return modeChange;
     }
     void RestoreDisplayMode() override { ++modeRestores; }
     void ShowCursor(bool show) override { cursorCount += show ? 1 : -1; }
@@ -273,14 +281,16 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
                                    pixel(static_cast<std::size_t>(width) * height - 1)});
         return textureName;
     }
-    std::chrono::microseconds DrawFrame(const Kelbrin::ViewDrawing* views,
-                                        std::size_t count) override {
+    std::chrono::microseconds DrawFrame(const Kelbrin::ViewDrawing* views, std::size_t count,
+                                        std::int32_t clientHeight) override {
+        lastFrameHeight = clientHeight;
         const std::chrono::microseconds cost =
             frameCost ? frameCost(now) : std::chrono::microseconds{};
         lastFrameAt = now;
         now += cost;
         if (frames++ == 0) {
             moments.push_back("first frame");
+            firstFrameHeight = clientHeight;
             firstView = count ? views[0] : Kelbrin::ViewDrawing();
         }
         lastFrameViews = count < kMaxViews ? count : kMaxViews;

@@ -54,7 +54,7 @@ bool SameViewport(const Viewport& a, const Viewport& b) {
 
 TEST(MonitorsTest, EachMonitorIsCoveredByAViewOfItsOwn) {
     struct Expected {
-        Viewport viewport; // GL's, from the window's bottom left
+        Viewport viewport; // from the window's top left
         float aspect;
     };
     const struct {
@@ -70,19 +70,19 @@ TEST(MonitorsTest, EachMonitorIsCoveredByAViewOfItsOwn) {
         {"smaller one to the left, at negative x",
          Monitors({{0, 0, 1024, 768}, {-800, 0, 0, 600}}),
          {-800, 0, 1024, 768},
-         {{{800, 0, 1024, 768}, 4.0f / 3.0f}, {{0, 168, 800, 600}, 4.0f / 3.0f}}},
+         {{{800, 0, 1024, 768}, 4.0f / 3.0f}, {{0, 0, 800, 600}, 4.0f / 3.0f}}},
         {"wide one to the right",
          Monitors({{0, 0, 1024, 768}, {1024, 0, 2304, 720}}),
          {0, 0, 2304, 768},
-         {{{0, 0, 1024, 768}, 4.0f / 3.0f}, {{1024, 48, 1280, 720}, 16.0f / 9.0f}}},
+         {{{0, 0, 1024, 768}, 4.0f / 3.0f}, {{1024, 0, 1280, 720}, 16.0f / 9.0f}}},
         {"another resolution, a gap below the smaller",
          Monitors({{0, 0, 1280, 1024}, {1280, 0, 2080, 600}}),
          {0, 0, 2080, 1024},
-         {{{0, 0, 1280, 1024}, 1.25f}, {{1280, 424, 800, 600}, 4.0f / 3.0f}}},
+         {{{0, 0, 1280, 1024}, 1.25f}, {{1280, 0, 800, 600}, 4.0f / 3.0f}}},
         {"one above",
          Monitors({{0, 0, 1024, 768}, {0, -768, 1024, 0}}),
          {0, -768, 1024, 768},
-         {{{0, 0, 1024, 768}, 4.0f / 3.0f}, {{0, 768, 1024, 768}, 4.0f / 3.0f}}},
+         {{{0, 768, 1024, 768}, 4.0f / 3.0f}, {{0, 0, 1024, 768}, 4.0f / 3.0f}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,13 +103,14 @@ TEST(MonitorsTest, EachMonitorIsCoveredByAViewOfItsOwn) {
         EXPECT_EQ(platform.moments, (std::vector<std::string>{"shown", "captured", "first frame"}));
 
         ASSERT_EQ(platform.lastFrameViews, c.views.size());
+        EXPECT_EQ(platform.lastFrameHeight, c.window.Height());
         for (std::size_t i = 0; i < c.views.size(); ++i) {
             SCOPED_TRACE(i);
             const Kelbrin::ViewDrawing& view = platform.lastFrame[i];
             EXPECT_TRUE(SameViewport(view.viewport, c.views[i].viewport))
                 << view.viewport.x << "," << view.viewport.y << " " << view.viewport.width << "x"
                 << view.viewport.height;
-            EXPECT_EQ(view.aspect, static_cast<double>(c.views[i].aspect));
+            EXPECT_DOUBLE_EQ(kelbrin_test::AspectOf(view), c.views[i].aspect);
             // Its own texture, made from its own monitor's part of the picture.
             EXPECT_EQ(MonitorOfTexture(platform, view.texture), static_cast<int>(i + 1));
         }
@@ -134,17 +135,17 @@ TEST(MonitorsTest, OneStepAFrameMovesEveryView) {
     // Ten passes, five steps: not ten, as they would be with a step a view.
     EXPECT_FLOAT_EQ(renderer.scene.AngleX, 2.5f);
     ASSERT_EQ(platform.lastFrameViews, 2u);
+    // Both views show the quad where the scene has it now.
+    const Kelbrin::Matrix now = Kelbrin::DrawView(renderer.scene, {}, 1.0f, 0).modelView;
     for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(platform.lastFrame[i].angleX, 2.5f);
-        EXPECT_EQ(platform.lastFrame[i].angleY, 2.5f);
-        EXPECT_EQ(platform.lastFrame[i].bobY, renderer.scene.BobY);
+        EXPECT_EQ(platform.lastFrame[i].modelView, now);
     }
 }
 
 TEST(MonitorsTest, FallbackWindowStaysThePrimarysAlone) {
     FakePlatform platform;
     platform.screen = Monitors({{0, 0, 1024, 768}, {-800, 0, 0, 600}});
-    platform.modeResult = -1;
+    platform.modeChange = Kelbrin::ModeChange::Refused;
     Renderer renderer(platform);
     platform.QueueNothing();
     renderer.RunRenderer();
@@ -228,7 +229,7 @@ TEST(MonitorsTest, DisplayChangeCoversTheMonitorsThereAreNow) {
 TEST(MonitorsTest, DisplayChangeInTheFallbackWindowMovesNothing) {
     FakePlatform platform;
     platform.screen = kelbrin_test::OneMonitor(1024, 768);
-    platform.modeResult = -1;
+    platform.modeChange = Kelbrin::ModeChange::Refused;
     Renderer renderer(platform);
     platform.QueueNothing();
     renderer.RunRenderer();

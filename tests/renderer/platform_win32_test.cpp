@@ -68,6 +68,27 @@ TEST(PlatformTest, MessagesAsTheRendererTellsThemApart) {
     EXPECT_EQ(size.height, 0);
 }
 
+TEST(PlatformTest, DisplayModeResultsInTheRenderersWords) {
+    using Kelbrin::ModeChange;
+    const struct {
+        LONG result;
+        ModeChange change;
+    } cases[] = {
+        {DISP_CHANGE_SUCCESSFUL, ModeChange::Set},
+        {DISP_CHANGE_FAILED, ModeChange::Refused}, // -1
+        {DISP_CHANGE_BADMODE, ModeChange::Failed}, // -2
+        {DISP_CHANGE_BADFLAGS, ModeChange::Failed},
+        {DISP_CHANGE_BADPARAM, ModeChange::Failed},
+        {DISP_CHANGE_NOTUPDATED, ModeChange::Failed},
+        {DISP_CHANGE_BADDUALVIEW, ModeChange::Failed},
+        {DISP_CHANGE_RESTART, ModeChange::Failed}, // 1
+        {7, ModeChange::Failed},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Kelbrin::ToModeChange(c.result), c.change) << c.result;
+    }
+}
+
 // One platform for the program: its window class is registered once.
 class PlatformGlTest : public ::testing::Test {
   protected:
@@ -205,7 +226,7 @@ std::uint32_t SolidTexture(Kelbrin::Win32Platform& platform, std::uint8_t r, std
 
 TEST_F(PlatformGlTest, EachViewShowsItsOwnTextureInItsOwnViewport) {
     // Two flat quads side by side, each filling its 100 x 100 view: the left
-    // one red, the right one blue; a third view of nothing stays black.
+    // one red, the right one blue; where no view lies stays black.
     const std::uint32_t red = SolidTexture(*platform_, 220, 30, 40);
     const std::uint32_t blue = SolidTexture(*platform_, 20, 60, 210);
     const Kelbrin::Scene still;
@@ -216,11 +237,22 @@ TEST_F(PlatformGlTest, EachViewShowsItsOwnTextureInItsOwnViewport) {
     const COLORREF kRed = RGB(220, 30, 40), kBlue = RGB(20, 60, 210), kBlack = RGB(0, 0, 0);
     const std::vector<POINT> points = {{50, 50}, {5, 5}, {150, 50}, {195, 95}};
     const std::vector<COLORREF> both = {kRed, kRed, kBlue, kBlue};
-    EXPECT_EQ(ShownPixels(points, both, [&] { platform_->DrawFrame(views, 2); }), both);
+    EXPECT_EQ(ShownPixels(points, both, [&] { platform_->DrawFrame(views, 2, 100); }), both);
 
     // One view only, on the right: the left is cleared to black.
     const std::vector<COLORREF> right = {kBlack, kBlack, kBlue, kBlue};
-    EXPECT_EQ(ShownPixels(points, right, [&] { platform_->DrawFrame(views + 1, 1); }), right);
+    EXPECT_EQ(ShownPixels(points, right, [&] { platform_->DrawFrame(views + 1, 1, 100); }), right);
+
+    // One above the other, placed from the top: red over blue. A 4:3
+    // projection fills any view.
+    Kelbrin::ViewDrawing stacked[] = {
+        Kelbrin::DrawView(still, {0, 0, 200, 50}, 4.0f / 3.0f, red),
+        Kelbrin::DrawView(still, {0, 50, 200, 50}, 4.0f / 3.0f, blue),
+    };
+    const std::vector<POINT> rows = {{100, 10}, {100, 40}, {100, 60}, {100, 90}};
+    const std::vector<COLORREF> redOverBlue = {kRed, kRed, kBlue, kBlue};
+    EXPECT_EQ(ShownPixels(rows, redOverBlue, [&] { platform_->DrawFrame(stacked, 2, 100); }),
+              redOverBlue);
 }
 
 } // namespace

@@ -158,24 +158,19 @@ TEST(SceneTest, StepsArePacedByTheTickCount) {
 }
 
 TEST(SceneTest, ViewCarriesTheSceneAndTheProjection) {
-    Scene scene;
-    scene.AngleX = 1.5f;
-    scene.AngleY = 2.5f;
-    scene.AngleZ = 3.5f;
-    scene.BobY = 0.25f;
-    const Kelbrin::ViewDrawing view = Kelbrin::DrawView(scene, {10, 20, 800, 600}, 4.0f / 3.0f, 7);
+    const Kelbrin::ViewDrawing view =
+        Kelbrin::DrawView(Scene(), {10, 20, 800, 600}, 4.0f / 3.0f, 7);
     EXPECT_EQ(view.viewport.x, 10);
     EXPECT_EQ(view.viewport.y, 20);
-    EXPECT_EQ(view.fieldOfViewY, 45.0);
-    EXPECT_EQ(view.aspect, static_cast<double>(4.0f / 3.0f));
-    EXPECT_EQ(view.zNear, 0.01);
-    EXPECT_EQ(view.zFar, 100.0);
-    EXPECT_EQ(view.bobY, 0.25f);
-    EXPECT_EQ(view.distance, -18.1f);
-    EXPECT_EQ(view.angleZ, 3.5f);
-    EXPECT_EQ(view.angleY, 2.5f);
-    EXPECT_EQ(view.angleX, 1.5f);
     EXPECT_EQ(view.texture, 7u);
+    // gluPerspective(45, aspect, 0.01, 100), column by column.
+    const double f = 1.0 / std::tan(22.5 * 3.14159265358979323846 / 180.0);
+    const double aspect = 4.0f / 3.0f;
+    const Kelbrin::Matrix perspective = {
+        f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, -100.01 / 99.99, -1, 0, 0, -2.0 / 99.99, 0};
+    for (std::size_t i = 0; i < 16; ++i) {
+        EXPECT_NEAR(view.projection[i], perspective[i], 1e-12) << i;
+    }
     // 20 wide, 20 / aspect high, the picture upright: t = 0 at the bottom.
     const struct {
         float s, t, x, y;
@@ -186,6 +181,39 @@ TEST(SceneTest, ViewCarriesTheSceneAndTheProjection) {
         EXPECT_EQ(view.corners[i].t, corners[i].t);
         EXPECT_EQ(view.corners[i].x, corners[i].x);
         EXPECT_FLOAT_EQ(view.corners[i].y, corners[i].y);
+    }
+}
+
+TEST(SceneTest, QuadIsTurnedAboutXThenYThenZAndMovedBack) {
+    // Where the quad's corner (10, 7.5) lies in the eye's space. The turn
+    // about x comes first, then y, then z, as glRotatef about z, y and x in
+    // that order would have it; then the bob and the distance of 18.1.
+    const struct {
+        const char* what;
+        float angleX, angleY, angleZ, bobY;
+        double x, y, z;
+    } cases[] = {
+        {"flat", 0, 0, 0, 0, 10, 7.5, -18.1},
+        {"bobbing", 0, 0, 0, 0.25f, 10, 7.75, -18.1},
+        {"a quarter about z", 0, 0, 90, 0, -7.5, 10, -18.1},
+        {"a quarter about y", 0, 90, 0, 0, 0, 7.5, -28.1},
+        {"a quarter about x", 90, 0, 0, 0, 10, 0, -10.6},
+        {"x first, then z", 90, 0, 90, 0, 0, 10, -10.6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        scene.AngleX = c.angleX;
+        scene.AngleY = c.angleY;
+        scene.AngleZ = c.angleZ;
+        scene.BobY = c.bobY;
+        const Kelbrin::Matrix& m = Kelbrin::DrawView(scene, {}, 4.0f / 3.0f, 0).modelView;
+        const double eye[3] = {m[0] * 10 + m[4] * 7.5 + m[12], m[1] * 10 + m[5] * 7.5 + m[13],
+                               m[2] * 10 + m[6] * 7.5 + m[14]};
+        EXPECT_NEAR(eye[0], c.x, 1e-5);
+        EXPECT_NEAR(eye[1], c.y, 1e-5);
+        EXPECT_NEAR(eye[2], c.z, 1e-5);
+        EXPECT_EQ(m[15], 1.0);
     }
 }
 

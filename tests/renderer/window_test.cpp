@@ -32,37 +32,40 @@ int FramesOfARun(FakePlatform& platform) {
 
 TEST(WindowTest, SetUpFailuresAndWhatTheyLeave) {
     enum Failing { kNone, kClass, kWindow, kContext, kCapture };
+    using Kelbrin::ModeChange;
     const struct {
         const char* what;
         Failing failing;
-        std::int32_t modeResult;
+        ModeChange mode;
         bool windowMade;
         bool windowed;
         bool restored;
         bool cursorShown;
         bool running;
     } cases[] = {
-        {"all well", kNone, 0, true, false, false, false, true},
-        // Only an outright refusal of the mode falls back to a window; any
-        // other code keeps the run full screen.
-        {"mode refused", kNone, -1, true, true, false, false, true},
-        {"mode: bad mode", kNone, -2, true, false, false, false, true},
-        {"mode: bad flags", kNone, -4, true, false, false, false, true},
-        {"mode: restart needed", kNone, 1, true, false, false, false, true},
+        {"all well", kNone, ModeChange::Set, true, false, false, false, true},
+        // Only an outright refusal of the mode falls back to a window; a mode
+        // that failed otherwise keeps the run full screen.
+        {"mode refused", kNone, ModeChange::Refused, true, true, false, false, true},
+        {"mode failed", kNone, ModeChange::Failed, true, false, false, false, true},
         // Refused before anything changed: the display and the cursor untouched.
-        {"class refused", kClass, 0, false, false, false, true, false},
-        // The mode back and the cursor shown, but only where the mode changed.
-        {"window refused", kWindow, 0, false, false, true, true, false},
-        {"window refused, windowed", kWindow, -1, false, true, false, false, false},
-        {"context refused", kContext, 0, true, false, true, true, false},
-        {"context refused, windowed", kContext, -1, true, true, false, false, false},
+        {"class refused", kClass, ModeChange::Set, false, false, false, true, false},
+        // The mode back and the cursor shown, but only where it was not refused.
+        {"window refused", kWindow, ModeChange::Set, false, false, true, true, false},
+        {"window refused, mode failed", kWindow, ModeChange::Failed, false, false, true, true,
+         false},
+        {"window refused, windowed", kWindow, ModeChange::Refused, false, true, false, false,
+         false},
+        {"context refused", kContext, ModeChange::Set, true, false, true, true, false},
+        {"context refused, windowed", kContext, ModeChange::Refused, true, true, false, false,
+         false},
         // Resources exhausted while taking the picture: the run ends quietly.
-        {"capture ran out of memory", kCapture, 0, true, false, false, false, false},
+        {"capture ran out of memory", kCapture, ModeChange::Set, true, false, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FakePlatform platform;
-        platform.modeResult = c.modeResult;
+        platform.modeChange = c.mode;
         platform.registerOk = c.failing != kClass;
         platform.windowOk = c.failing != kWindow;
         platform.contextOk = c.failing != kContext;
@@ -110,7 +113,7 @@ TEST(WindowTest, FullScreenModeWindowAndViewTakeThePrimarySize) {
         const Kelbrin::ViewDrawing& view = platform.lastFrame[0];
         EXPECT_EQ(view.viewport.width, s.width);
         EXPECT_EQ(view.viewport.height, s.height);
-        EXPECT_EQ(view.aspect, static_cast<double>(s.aspect));
+        EXPECT_DOUBLE_EQ(kelbrin_test::AspectOf(view), s.aspect);
         EXPECT_EQ(view.texture, renderer.TextureId);
         EXPECT_EQ(renderer.TextureId, 42u);
     }
@@ -127,7 +130,7 @@ TEST(WindowTest, FallbackWindowShowsTheWholeScreenSizeUntilItsSizeChanges) {
     // Showing the window reports its client area, smaller than the screen; the
     // view set right after is still the whole screen's, until the next size.
     FakePlatform platform;
-    platform.modeResult = -1;
+    platform.modeChange = Kelbrin::ModeChange::Refused;
     platform.eventOnShow = SizeEvent(1008, 730);
     Renderer renderer(platform);
     platform.QueueNothing();
@@ -135,11 +138,13 @@ TEST(WindowTest, FallbackWindowShowsTheWholeScreenSizeUntilItsSizeChanges) {
     platform.QueueNothing();
     renderer.RunRenderer();
 
+    // From the bottom left of the client area, so cut at its top and right.
     EXPECT_EQ(platform.firstView.viewport.width, 1024);
     EXPECT_EQ(platform.firstView.viewport.height, 768);
+    EXPECT_EQ(platform.firstFrameHeight, 768);
     EXPECT_EQ(platform.lastFrame[0].viewport.width, 1008);
     EXPECT_EQ(platform.lastFrame[0].viewport.height, 730);
-    EXPECT_EQ(platform.lastFrame[0].aspect, static_cast<double>(4.0f / 3.0f));
+    EXPECT_DOUBLE_EQ(kelbrin_test::AspectOf(platform.lastFrame[0]), 4.0f / 3.0f);
 }
 
 TEST(WindowTest, LoopPutsMessagesBeforeFramesAndEndsOnQuit) {
@@ -233,7 +238,7 @@ TEST(WindowTest, SizeSetsTheViewportAndKeepsTheScreenProportion) {
         EXPECT_EQ(v.y, 0);
         EXPECT_EQ(v.width, c.width);
         EXPECT_EQ(v.height, c.viewportHeight);
-        EXPECT_EQ(platform.lastFrame[0].aspect, static_cast<double>(4.0f / 3.0f));
+        EXPECT_DOUBLE_EQ(kelbrin_test::AspectOf(platform.lastFrame[0]), 4.0f / 3.0f);
     }
 }
 
