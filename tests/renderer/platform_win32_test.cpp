@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "Kelbrin_win32.h"
@@ -99,18 +101,21 @@ class PlatformGlTest : public ::testing::Test {
                  platform_->CreateGlContext(32);
         if (ready_) {
             platform_->ShowAndFocus();
+            window_ = ::FindWindowA("OpenGL", orvanel::kRendererTitle);
         }
     }
-    void SetUp() override { ASSERT_TRUE(ready_); }
+    void SetUp() override { ASSERT_TRUE(ready_ && window_); }
 
     static RecordEvents events_;
     static Kelbrin::Win32Platform* platform_; // left to the process's end, as the renderer's is
     static bool ready_;
+    static HWND window_;
 };
 
 RecordEvents PlatformGlTest::events_;
 Kelbrin::Win32Platform* PlatformGlTest::platform_ = nullptr;
 bool PlatformGlTest::ready_ = false;
+HWND PlatformGlTest::window_ = nullptr;
 
 TEST_F(PlatformGlTest, ContextStartsWithTheScenesState) {
     GLfloat clear[4] = {1, 1, 1, 1};
@@ -151,8 +156,7 @@ TEST_F(PlatformGlTest, WaitEndsAtItsTimeOrAtOnceWhenAMessageComes) {
     EXPECT_GE(platform_->Now().fine - start, 40ms);
 
     // A message posted from another thread during a long wait ends it.
-    const HWND window = ::FindWindowA("OpenGL", orvanel::kRendererTitle);
-    ASSERT_NE(window, nullptr);
+    const HWND window = window_;
     const auto post = [](void* to) -> DWORD {
         ::Sleep(20);
         ::PostMessageA(static_cast<HWND>(to), WM_KEYDOWN, 'A', 0x001E0001);
@@ -176,9 +180,44 @@ TEST_F(PlatformGlTest, WaitEndsAtItsTimeOrAtOnceWhenAMessageComes) {
     EXPECT_EQ(platform_->NextMessage(before), Kelbrin::MessageStep::Quit);
 }
 
+BOOL CALLBACK AddWindow(HWND window, LPARAM windows) {
+    reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+    return TRUE;
+}
+
+TEST_F(PlatformGlTest, EachWindowReachesItsOwnPlatformAndNoneOnceItHasGone) {
+    const HWND first = window_;
+    RecordEvents secondEvents;
+    auto second = std::make_unique<Kelbrin::Win32Platform>();
+    second->RegisterWindowClass(secondEvents); // refused: the class is there already
+    ASSERT_TRUE(second->OpenWindow(Kelbrin::WindowMode::Windowed, {0, 0, 120, 90}));
+    std::vector<HWND> windows;
+    ::EnumThreadWindows(::GetCurrentThreadId(), AddWindow, reinterpret_cast<LPARAM>(&windows));
+    HWND other = nullptr;
+    for (HWND w : windows) {
+        char name[16] = "";
+        ::GetClassNameA(w, name, sizeof name);
+        if (w != first && std::string(name) == "OpenGL") {
+            other = w;
+        }
+    }
+    ASSERT_NE(other, nullptr);
+
+    events_.kinds.clear();
+    secondEvents.kinds.clear();
+    ::SendMessageA(other, WM_KEYDOWN, 'A', 0x001E0001);
+    EXPECT_EQ(secondEvents.kinds, std::vector<WindowEventKind>{WindowEventKind::KeyDown});
+    EXPECT_TRUE(events_.kinds.empty());
+
+    second.reset();
+    ::SendMessageA(other, WM_KEYDOWN, 'A', 0x001E0001);
+    EXPECT_EQ(secondEvents.kinds.size(), 1u);
+    EXPECT_TRUE(events_.kinds.empty());
+    ::DestroyWindow(other);
+}
+
 TEST_F(PlatformGlTest, UncoveredWindowAsksForThePictureOnce) {
-    const HWND window = ::FindWindowA("OpenGL", orvanel::kRendererTitle);
-    ASSERT_NE(window, nullptr);
+    const HWND window = window_;
     TakeWaitingMessages(*platform_);
     events_.kinds.clear();
     ::InvalidateRect(window, nullptr, FALSE);
