@@ -14,6 +14,8 @@ constexpr std::int64_t kMouseThreshold = 30; // pixels, on both axes
 // The shortest time a pass is given: a quicker frame would turn the waits
 // between passes into a spin.
 constexpr std::chrono::microseconds kShortestPass{500};
+// How often a frame is rehearsed, at most.
+constexpr std::chrono::seconds kRehearsalInterval{1};
 
 std::int64_t Distance(std::int32_t position, std::uint16_t start) {
     // 32-bit signed difference from the zero-extended 16-bit start.
@@ -266,29 +268,81 @@ void Renderer::CaptureDesktop() {
     LayOutViews();
 }
 
+std::uint32_t Renderer::TickCountOnTime(const Clock& now) {
+    // The tick count goes with the fine clock less an offset, in steps of its
+    // own (a millisecond, or Windows' 15.6): the least offset seen is the one
+    // read right after a step. Unsigned, so the tick count may wrap.
+    const auto fineMs = static_cast<std::uint32_t>(now.fine.count() / 1000);
+    const std::uint32_t offset = fineMs - now.tickCount;
+    if (!lastPass_ || static_cast<std::int32_t>(offset - tickOffset_) < 0) {
+        tickOffset_ = offset;
+    }
+    // On time, give or take a wake-up's lateness; or so late, after a stall,
+    // that the plan starts afresh.
+    const std::chrono::microseconds late = now.fine - passDue_;
+    if (!lastPass_ || late <= kShortestPass || late > frameCost_ || passDue_ < lastPass_->fine) {
+        return now.tickCount;
+    }
+    // Late behind a frame that took longer than one in a run: what the tick
+    // count read when the pass was due, between what the last pass read and
+    // what it reads now.
+    const std::uint32_t before = lastPass_->tickCount;
+    const std::uint32_t after = now.tickCount;
+    const auto dueMs = static_cast<std::uint32_t>(passDue_.count() / 1000);
+    std::uint32_t onTime = dueMs - tickOffset_;
+    if (static_cast<std::int32_t>(onTime - before) < 0) {
+        onTime = before;
+    }
+    if (static_cast<std::int32_t>(onTime - after) > 0) {
+        onTime = after;
+    }
+    // A tick count that moved further than the fine clock did took a step of
+    // its own in between, from the one reading to the other.
+    const auto elapsedMs = static_cast<std::uint32_t>((now.fine - lastPass_->fine).count() / 1000);
+    if (after - before > elapsedMs + 1 && onTime != after) {
+        return before;
+    }
+    return onTime;
+}
+
 void Renderer::RenderFrame() {
-    const Clock start = platform_.Now();
-    StepScene(scene, start.tickCount);
+    const Clock now = platform_.Now();
+    StepScene(scene, TickCountOnTime(now));
+    lastPass_ = now;
     // One step, however many views show it.
     for (std::size_t i = 0; i < views_.size(); ++i) {
         const View& view = views_[i];
         drawings_[i] = DrawView(scene, view.viewport, view.aspect, view.texture);
     }
-    // A frame that would repeat the picture on screen is neither drawn nor
-    // swapped.
+
+    const bool afterShownFrame = lastPassShown_;
+    lastPassShown_ = false;
     if (repaint_ || drawings_ != shown_) {
-        frameCost_ = std::max(
-            platform_.DrawFrame(drawings_.data(), drawings_.size(), clientHeight_), kShortestPass);
+        const std::chrono::microseconds cost = platform_.DrawFrame(
+            drawings_.data(), drawings_.size(), clientHeight_, FrameKind::Shown);
+        // It stands in for a frame in a run only until a rehearsal has told.
+        if (!rehearsedAt_) {
+            frameCost_ = std::max(cost, kShortestPass);
+        }
         shown_ = drawings_;
         repaint_ = false;
+        lastPassShown_ = true;
+    } else if (afterShownFrame &&
+               (!rehearsedAt_ || now.fine - *rehearsedAt_ >= kRehearsalInterval)) {
+        // The frame would repeat the picture on screen, so nothing is shown;
+        // drawn right after another, it tells what a frame in a run costs.
+        frameCost_ = std::max(platform_.DrawFrame(drawings_.data(), drawings_.size(), clientHeight_,
+                                                  FrameKind::Rehearsal),
+                              kShortestPass);
+        rehearsedAt_ = now.fine;
     }
-    // Either way the next pass comes when this frame ended, or would have:
-    // the passes read the tick counts that a loop drawing every frame would
-    // read, and the steps keep its pace. Planned from when this pass was due
-    // rather than from when it ran, so that late wake-ups do not add up; a
-    // pass more than a frame late, after a stall, plans afresh instead of
-    // hurrying to catch up.
-    passDue_ = std::max(passDue_ + frameCost_, start.fine);
+    // Otherwise nothing is drawn or swapped. Either way the next pass comes
+    // when a frame in a run would have ended: the passes read the tick counts
+    // that a loop drawing every frame would read, and the steps keep its
+    // pace. Planned from when this pass was due rather than from when it ran,
+    // so that late wake-ups do not add up; a pass more than a frame late,
+    // after a stall, plans afresh instead of hurrying to catch up.
+    passDue_ = std::max(passDue_ + frameCost_, now.fine);
 }
 
 } // namespace Kelbrin

@@ -14,11 +14,15 @@
 // animation keeps the pace of a loop that draws every frame while the
 // machine rests. Messages still go first, and any message ends a wait.
 //
-// What that frame would have taken is what the last drawn one took: the
-// loop runs as a loop drawing every frame would run on a machine whose
-// frames all cost that. Where a frame after a rest costs more than one in a
-// run of frames (caches and threads gone cold, a processor clocked down), or
-// where swaps wait for the display's retrace, that is an estimate.
+// What that frame would have taken is what a frame costs in a run of frames,
+// as every frame ran in a loop that drew them all. A frame after a rest
+// costs more (caches and threads gone cold, a processor clocked down), so
+// once a second, right after a shown frame, a pass that would repeat the
+// picture rehearses it instead: draws it without showing it, and so learns
+// the cost. The shown frames themselves still cost more, and the pass after
+// one comes late: it takes the tick count it would have read on time, as
+// near as the readings of the two clocks tell. Where swaps wait for the
+// display's retrace, all this is an estimate still.
 //
 // On several monitors the full-screen window spans them all, and each monitor
 // shows its own part of the desktop in a view of its own: its viewport, its
@@ -30,6 +34,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,11 +114,19 @@ class Renderer final : public WindowEvents {
     std::int32_t clientHeight_ = 0;
     std::vector<Picture> pictures_;
     std::vector<View> views_;
-    std::vector<ViewDrawing> drawings_;     // as many as views, so that a frame allocates nothing
-    std::vector<ViewDrawing> shown_;        // what the screen shows now
-    bool repaint_ = true;                   // the screen needs the picture, whatever it shows
-    std::chrono::microseconds passDue_{};   // fine clock: when the next pass runs
-    std::chrono::microseconds frameCost_{}; // what the last drawn frame took
+    std::vector<ViewDrawing> drawings_; // as many as views, so that a frame allocates nothing
+    std::vector<ViewDrawing> shown_;    // what the screen shows now
+    bool repaint_ = true;               // the screen needs the picture, whatever it shows
+    // The pacing, on the fine clock.
+    std::chrono::microseconds passDue_{};                  // when the next pass runs
+    std::chrono::microseconds frameCost_{};                // what a frame in a run of frames costs
+    std::optional<std::chrono::microseconds> rehearsedAt_; // the last rehearsal
+    bool lastPassShown_ = false;                           // the last pass showed a frame
+    std::optional<Clock> lastPass_;                        // the clocks as the last pass read them
+    std::uint32_t tickOffset_ = 0; // the fine clock's ms less the tick count, the least seen
+
+    // The tick count a pass reads: the one it would have read on time.
+    std::uint32_t TickCountOnTime(const Clock& now);
 };
 
 // The process's run over `platform`; its exit code, always 0, whether the

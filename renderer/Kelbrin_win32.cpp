@@ -121,9 +121,10 @@ void RunTiming::FrameShown(const ViewDrawing* views, std::size_t count, std::int
 
 void RunTiming::TimerTick() {
     if (Enabled() && frames_ > 0) {
-        Append("at %.3f frames %lu steps %lu draw_ms %.1f\n",
+        Append("at %.3f frames %lu steps %lu draw_ms %.1f rehearsals %lu\n",
                Milliseconds(firstFrame_, Counter()) / 1000.0, static_cast<unsigned long>(frames_),
-               static_cast<unsigned long>(changes_), drawMs_);
+               static_cast<unsigned long>(changes_), drawMs_,
+               static_cast<unsigned long>(rehearsals_));
     }
 }
 
@@ -369,7 +370,7 @@ std::uint32_t Win32Platform::CreateTexture(std::uint16_t width, std::uint16_t he
 }
 
 std::chrono::microseconds Win32Platform::DrawFrame(const ViewDrawing* views, std::size_t count,
-                                                   std::int32_t clientHeight) {
+                                                   std::int32_t clientHeight, FrameKind kind) {
     const std::int64_t start = Counter();
     ::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (std::size_t i = 0; i < count; ++i) {
@@ -391,9 +392,19 @@ std::chrono::microseconds Win32Platform::DrawFrame(const ViewDrawing* views, std
         }
         ::glEnd();
     }
+    // Finished before the swap, so that the drawing and the showing are
+    // timed apart: a rehearsal does the one and borrows the other's time.
+    ::glFinish();
+    const std::int64_t drawn = Counter();
+    if (kind == FrameKind::Rehearsal) {
+        timing_.FrameRehearsed();
+        return Microseconds(drawn - start + lastSwap_);
+    }
     ::SwapBuffers(dc_);
+    const std::int64_t shown = Counter();
+    lastSwap_ = shown - drawn;
     timing_.FrameShown(views, count, start);
-    return Microseconds(Counter() - start);
+    return Microseconds(shown - start);
 }
 
 MessageStep Win32Platform::NextMessage(std::chrono::microseconds until) {

@@ -89,6 +89,11 @@ class WindowEvents {
 
 enum class WindowMode { FullScreen, Windowed };
 
+enum class FrameKind {
+    Shown,     // drawn and swapped onto the screen
+    Rehearsal, // drawn to the end, but not swapped: nothing on screen changes
+};
+
 // What became of a request for a display mode.
 enum class ModeChange {
     Set,     // the mode is set
@@ -145,13 +150,14 @@ class RendererPlatform : public TextureUploader {
     // system has no picture to give. Running out of memory throws.
     virtual std::unique_ptr<ScreenBitmap> CaptureScreen(const Rect& area) = 0;
 
-    // One frame: the window cleared to black, each view drawn, the buffers
-    // swapped. The views' places count down from the top of a client area
-    // `clientHeight` pixels high; where that differs from the window's own,
-    // the two share their bottom left corner. Returns the time the frame
-    // took, on the fine clock's scale.
+    // One frame: the window cleared to black and each view drawn; a shown
+    // frame is then swapped onto the screen, a rehearsal is not. The views'
+    // places count down from the top of a client area `clientHeight` pixels
+    // high; where that differs from the window's own, the two share their
+    // bottom left corner. Returns, on the fine clock's scale, what the frame
+    // costs: the time it took, and for a rehearsal the last swap's besides.
     virtual std::chrono::microseconds DrawFrame(const ViewDrawing* views, std::size_t count,
-                                                std::int32_t clientHeight) = 0;
+                                                std::int32_t clientHeight, FrameKind kind) = 0;
 
     // Takes the next message of the thread and dispatches it. When none waits,
     // waits for one until the fine clock reads `until`, and not at all once

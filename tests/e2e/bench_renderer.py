@@ -217,8 +217,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--base", help="folder of an earlier build's Orvanel.dll")
     parser.add_argument("--runs", type=int, default=5, help="runs of each program")
+    parser.add_argument("--only", choices=[name for name, _ in CONFIGS],
+                        help="one of the screens alone")
     args = parser.parse_args()
     for name, screen in CONFIGS:
+        if args.only and name != args.only:
+            continue
         this, base, bare = [], [], []
         for _ in range(args.runs):
             this.append(renderer_run(screen, harness.dist_dir()))

@@ -29,13 +29,15 @@ def save(img, name):
 
 
 def frames_drawn(timing):
-    """The frames drawn by the last timer tick, from the renderer's timing file."""
+    """The frames drawn by the last timer tick, shown or only rehearsed, from
+    the renderer's timing file."""
     frames = None
     with open(timing) as f:
         for line in f:
             parts = line.split()
             if parts and parts[0] == "at":
-                frames = int(parts[parts.index("frames") + 1])
+                counts = dict(zip(parts[2::2], parts[3::2]))
+                frames = int(counts["frames"]) + int(counts.get("rehearsals", 0))
     return frames
 
 
@@ -106,9 +108,10 @@ class RendererRun(unittest.TestCase):
             save(s.screenshot(), "renderer_uncovered.png")
 
             # The picture has not moved for three seconds: it was drawn once,
-            # and once more where it was uncovered, not a frame a pass.
+            # rehearsed once, and drawn once more where it was uncovered; not
+            # a frame a pass.
             r.wait_since_shown(3.2)
-            self.assertLessEqual(frames_drawn(timing), 4)
+            self.assertLessEqual(frames_drawn(timing), 5)
             s.key("space")
             self.assertEqual(r.proc.wait(1.0), 0)
 

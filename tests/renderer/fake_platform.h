@@ -152,9 +152,10 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
         std::uint32_t bottomLeft, topRight; // pixels as 0xAABBGGRR
     };
     std::vector<Texture> textures;
-    std::vector<Kelbrin::Rect> placements; // where the window was moved
-    int frames = 0;
-    std::chrono::microseconds lastFrameAt{-1};               // when the last frame began
+    std::vector<Kelbrin::Rect> placements;                   // where the window was moved
+    int frames = 0;                                          // frames shown
+    int rehearsals = 0;                                      // frames drawn and not shown
+    std::chrono::microseconds lastFrameAt{-1};               // when the last shown frame began
     Kelbrin::ViewDrawing firstView;                          // the first frame's first view
     std::array<Kelbrin::ViewDrawing, kMaxViews> lastFrame{}; // the views of the last frame
     std::size_t lastFrameViews = 0;
@@ -282,10 +283,16 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
         return textureName;
     }
     std::chrono::microseconds DrawFrame(const Kelbrin::ViewDrawing* views, std::size_t count,
-                                        std::int32_t clientHeight) override {
-        lastFrameHeight = clientHeight;
+                                        std::int32_t clientHeight,
+                                        Kelbrin::FrameKind kind) override {
         const std::chrono::microseconds cost =
             frameCost ? frameCost(now) : std::chrono::microseconds{};
+        if (kind == Kelbrin::FrameKind::Rehearsal) {
+            ++rehearsals;
+            now += cost;
+            return cost;
+        }
+        lastFrameHeight = clientHeight;
         lastFrameAt = now;
         now += cost;
         if (frames++ == 0) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include "fake_platform.h"
@@ -34,6 +35,17 @@ FrameCost SwapOnRetrace(microseconds drawing) {
         const microseconds period = kRetrace;
         const microseconds drawn = start + drawing;
         return (drawn + period - 1us) / period * period - start;
+    };
+}
+
+// `warm` for a frame drawn right after another, as in a run of frames, and
+// `cold` for one after a rest.
+FrameCost ColdAfterARest(microseconds warm, microseconds cold) {
+    auto lastEnd = std::make_shared<microseconds>(-1);
+    return [warm, cold, lastEnd](microseconds start) {
+        const microseconds cost = start == *lastEnd ? warm : cold;
+        *lastEnd = start + cost;
+        return cost;
     };
 }
 
@@ -142,6 +154,35 @@ TEST(PacingTest, StepsComeAtTheTickCountsOfALoopDrawingEveryFrame) {
             EXPECT_EQ(Picture(run.scene), Picture(expected.scene));
             // A frame for each new picture, and none for a repeated one.
             EXPECT_EQ(run.pictures, expected.pictures);
+        }
+    }
+}
+
+TEST(PacingTest, StepsKeepThePaceWhenAFrameAfterARestCostsMore) {
+    // What this machine's llvmpipe does, at 1024 x 768, on two monitors and at
+    // 3840 x 2160: a frame after a rest takes 1.3 to 1.7 times what one in a
+    // run of frames takes. Every shown frame comes after a rest; only the
+    // rehearsals, right after one, run warm.
+    const struct {
+        microseconds warm, cold;
+    } costs[] = {{3700us, 5500us}, {3200us, 5600us}, {6ms, 9ms}, {11ms, 14400us}, {60ms, 82ms}};
+    const microseconds ticks[] = {kFineTick, kWindowsTick};
+    for (const auto& c : costs) {
+        for (const microseconds tick : ticks) {
+            SCOPED_TRACE(testing::Message() << c.warm.count() << " us warm, " << c.cold.count()
+                                            << " us cold, ticks of " << tick.count() << " us");
+            const Steps expected = LoopDrawingEveryFrame(ColdAfterARest(c.warm, c.cold), tick, 12s);
+            FakePlatform platform;
+            const Steps run = RendererRun(platform, ColdAfterARest(c.warm, c.cold), tick, 12s);
+
+            // To the step on a millisecond tick; on Windows' coarse one a late
+            // pass cannot always tell which side of a step it was due on.
+            ASSERT_GT(expected.ticks.size(), 50u);
+            const double slack = tick == kFineTick ? 0 : 0.02 * expected.ticks.size();
+            EXPECT_NEAR(run.ticks.size(), expected.ticks.size(), slack);
+            EXPECT_NEAR(run.pictures, expected.pictures, slack);
+            // Rehearsals: one at the start and at most one a second after.
+            EXPECT_LE(platform.rehearsals, 13);
         }
     }
 }

@@ -229,25 +229,31 @@ TEST_F(PlatformGlTest, UncoveredWindowAsksForThePictureOnce) {
     EXPECT_FALSE(::GetUpdateRect(window, nullptr, FALSE));
 }
 
-// The colours at points of the screen, as the user sees them once `frame`
-// has been drawn: the frame is drawn again until the window is on screen.
+// The colours at points of the screen as the user sees them now.
+std::vector<COLORREF> PixelsOnScreen(const std::vector<POINT>& points) {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::DispatchMessageW(&msg);
+    }
+    const auto copy = Kelbrin::CopyScreen(200, 100);
+    copy->ConvertTo32Bits();
+    std::vector<COLORREF> shown;
+    for (const POINT& p : points) {
+        const std::uint8_t* bgrx = copy->ScanLine(p.y) + 4 * p.x;
+        shown.push_back(RGB(bgrx[2], bgrx[1], bgrx[0]));
+    }
+    return shown;
+}
+
+// The colours at points of the screen once `frame` has been drawn: the frame
+// is drawn again until the window is on screen.
 template <typename Frame>
 std::vector<COLORREF> ShownPixels(const std::vector<POINT>& points,
                                   const std::vector<COLORREF>& expected, Frame frame) {
     std::vector<COLORREF> shown;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::DispatchMessageW(&msg);
-        }
         frame();
-        const auto copy = Kelbrin::CopyScreen(200, 100);
-        copy->ConvertTo32Bits();
-        shown.clear();
-        for (const POINT& p : points) {
-            const std::uint8_t* bgrx = copy->ScanLine(p.y) + 4 * p.x;
-            shown.push_back(RGB(bgrx[2], bgrx[1], bgrx[0]));
-        }
+        shown = PixelsOnScreen(points);
         if (shown == expected) {
             break;
         }
@@ -276,11 +282,23 @@ TEST_F(PlatformGlTest, EachViewShowsItsOwnTextureInItsOwnViewport) {
     const COLORREF kRed = RGB(220, 30, 40), kBlue = RGB(20, 60, 210), kBlack = RGB(0, 0, 0);
     const std::vector<POINT> points = {{50, 50}, {5, 5}, {150, 50}, {195, 95}};
     const std::vector<COLORREF> both = {kRed, kRed, kBlue, kBlue};
-    EXPECT_EQ(ShownPixels(points, both, [&] { platform_->DrawFrame(views, 2, 100); }), both);
+    EXPECT_EQ(ShownPixels(points, both,
+                          [&] { platform_->DrawFrame(views, 2, 100, Kelbrin::FrameKind::Shown); }),
+              both);
 
     // One view only, on the right: the left is cleared to black.
     const std::vector<COLORREF> right = {kBlack, kBlack, kBlue, kBlue};
-    EXPECT_EQ(ShownPixels(points, right, [&] { platform_->DrawFrame(views + 1, 1, 100); }), right);
+    EXPECT_EQ(
+        ShownPixels(points, right,
+                    [&] { platform_->DrawFrame(views + 1, 1, 100, Kelbrin::FrameKind::Shown); }),
+        right);
+
+    // A rehearsal of both, drawn to the end and timed, changes nothing there.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_GT(platform_->DrawFrame(views, 2, 100, Kelbrin::FrameKind::Rehearsal).count(), 0);
+        ::Sleep(50);
+    }
+    EXPECT_EQ(PixelsOnScreen(points), right);
 
     // One above the other, placed from the top: red over blue. A 4:3
     // projection fills any view.
@@ -290,8 +308,10 @@ TEST_F(PlatformGlTest, EachViewShowsItsOwnTextureInItsOwnViewport) {
     };
     const std::vector<POINT> rows = {{100, 10}, {100, 40}, {100, 60}, {100, 90}};
     const std::vector<COLORREF> redOverBlue = {kRed, kRed, kBlue, kBlue};
-    EXPECT_EQ(ShownPixels(rows, redOverBlue, [&] { platform_->DrawFrame(stacked, 2, 100); }),
-              redOverBlue);
+    EXPECT_EQ(
+        ShownPixels(rows, redOverBlue,
+                    [&] { platform_->DrawFrame(stacked, 2, 100, Kelbrin::FrameKind::Shown); }),
+        redOverBlue);
 }
 
 } // namespace
