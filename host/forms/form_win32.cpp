@@ -268,8 +268,37 @@ void Form::OnWindowGone() {
     Container::OnWindowGone();
 }
 
+bool Form::RestoreFocus() {
+    HWND target = lastFocus_;
+    if (!target || !IsChild(Hwnd(), target) || !IsWindowVisible(target) ||
+        !IsWindowEnabled(target)) {
+        return false;
+    }
+    SetFocus(target);
+    return true;
+}
+
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_COMMAND:
+        // What IsDialogMessageW makes of Enter and Escape.
+        if (HIWORD(wParam) == BN_CLICKED &&
+            (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+            const Key key = LOWORD(wParam) == IDOK ? Key::Enter : Key::Escape;
+            detail::RunHandler([&] { OnDialogKey(key); });
+            return 0;
+        }
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(Hwnd(), focus)) {
+                lastFocus_ = focus;
+            }
+        } else if (HIWORD(wParam) == 0 && RestoreFocus()) {
+            return 0;
+        }
+        break; // without a control to return to, the form takes the focus
     case WM_CLOSE:
         UnloadFor(UnloadReason::ControlMenu);
         return 0;
