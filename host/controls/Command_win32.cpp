@@ -134,9 +134,33 @@ class Command::Surface final : public CommandPlatform {
         return WindowFromPoint(p) == c_.Hwnd();
     }
 
+    void SetTabStop(bool on) override { c_.SetTabStop(on); }
+
     // No layout is saved while the program runs: no one needs to hear of it.
     void PropertyChanged(const char*) override {}
     void RaiseClick() override { c_.RaiseEvent(c_.Click); }
+
+  private:
+    Command& c_;
+};
+
+// ---- What a screen reader hears ----------------------------------------------------
+
+class Command::Speech final : public forms::AccessibleSource {
+  public:
+    explicit Speech(Command& c) : c_(c) {}
+
+    forms::AccessibleDescription Describe(int) override {
+        forms::AccessibleDescription d;
+        d.role = forms::AccessibleRole::PushButton;
+        d.name = c_.accessibleName_.empty() ? c_.LblMsg.Caption() : c_.accessibleName_;
+        d.defaultAction = L"押す";
+        d.unavailable = c_.controller_.EnabledFlag() == kFalse16;
+        d.focusable = !d.unavailable;
+        d.focused = c_.HasFocus();
+        return d;
+    }
+    void DoDefaultAction(int) override { c_.controller_.OnDefaultAction(); }
 
   private:
     Command& c_;
@@ -164,6 +188,7 @@ Command::Command(forms::Container& parent, std::optional<forms::PropertyBag> sto
     TmrMouse.SetInterval(kCommandPollMs);
     TmrMouse.SetEnabled(false);
     TmrMouse.onTick = [this] { controller_.OnPollTick(); };
+    SetAccessible(std::make_shared<Speech>(*this));
     CreateIfParentReady();
 }
 
@@ -203,6 +228,14 @@ void Command::OnMouseDown(const forms::MouseArgs& args) {
         SetFocus();
     }
     controller_.OnMouseDown(args.button);
+}
+
+void Command::OnKeyDown(forms::Key key) {
+    controller_.OnKeyDown(key);
+}
+
+void Command::OnKeyUp(forms::Key key) {
+    controller_.OnKeyUp(key);
 }
 
 void Command::OnMouseMove(const forms::MouseArgs& args) {
