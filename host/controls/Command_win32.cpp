@@ -144,28 +144,6 @@ class Command::Surface final : public CommandPlatform {
     Command& c_;
 };
 
-// ---- What a screen reader hears ----------------------------------------------------
-
-class Command::Speech final : public forms::AccessibleSource {
-  public:
-    explicit Speech(Command& c) : c_(c) {}
-
-    forms::AccessibleDescription Describe(int) override {
-        forms::AccessibleDescription d;
-        d.role = forms::AccessibleRole::PushButton;
-        d.name = c_.accessibleName_.empty() ? c_.LblMsg.Caption() : c_.accessibleName_;
-        d.defaultAction = L"押す";
-        d.unavailable = c_.controller_.EnabledFlag() == kFalse16;
-        d.focusable = !d.unavailable;
-        d.focused = c_.HasFocus();
-        return d;
-    }
-    void DoDefaultAction(int) override { c_.controller_.OnDefaultAction(); }
-
-  private:
-    Command& c_;
-};
-
 // ---- The control ---------------------------------------------------------------
 
 Command::Command(forms::Container& parent, std::optional<forms::PropertyBag> stored,
@@ -188,7 +166,18 @@ Command::Command(forms::Container& parent, std::optional<forms::PropertyBag> sto
     TmrMouse.SetInterval(kCommandPollMs);
     TmrMouse.SetEnabled(false);
     TmrMouse.onTick = [this] { controller_.OnPollTick(); };
-    SetAccessible(std::make_shared<Speech>(*this));
+    SetAccessible(std::make_shared<forms::AccessibleControl>(
+        [this] {
+            forms::AccessibleDescription d;
+            d.role = forms::AccessibleRole::PushButton;
+            d.name = accessibleName_.empty() ? LblMsg.Caption() : accessibleName_;
+            d.defaultAction = L"押す";
+            d.unavailable = controller_.EnabledFlag() == kFalse16;
+            d.focusable = !d.unavailable;
+            d.focused = HasFocus();
+            return d;
+        },
+        [this] { controller_.OnDefaultAction(); }));
     CreateIfParentReady();
 }
 

@@ -101,7 +101,6 @@ class Command : public forms::UserControl {
 
   private:
     class Surface;
-    class Speech;
 
     forms::Label LblMsg{*this};
     forms::Timer TmrMouse{*this};

@@ -10,17 +10,14 @@
 // window. Screen readers in other processes reach the object through COM, so
 // the thread that owns the window runs a COM apartment (com_win32.h).
 //
-//   class ButtonSource : public forms::AccessibleSource {
-//       forms::AccessibleDescription Describe(int) override {
-//           return {forms::AccessibleRole::PushButton, L"OK", std::nullopt, L"押す"};
-//       }
-//       void DoDefaultAction(int) override { Click(); }
-//   };
-//   container.SetAccessible(std::make_shared<ButtonSource>());
+//   button.SetAccessible(std::make_shared<forms::AccessibleControl>(
+//       [] { return forms::AccessibleDescription{forms::AccessibleRole::PushButton, L"OK"}; },
+//       [this] { Click(); }));
 #pragma once
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +56,26 @@ class AccessibleSource {
     // screen reader's call has returned, so a dialog it opens keeps no
     // screen reader waiting.
     virtual void DoDefaultAction(int part) { (void)part; }
+};
+
+// A control without parts, told by a function; its default action, if any,
+// by another.
+class AccessibleControl final : public AccessibleSource {
+  public:
+    explicit AccessibleControl(std::function<AccessibleDescription()> describe,
+                               std::function<void()> action = {})
+        : describe_(std::move(describe)), action_(std::move(action)) {}
+
+    AccessibleDescription Describe(int) override { return describe_(); }
+    void DoDefaultAction(int) override {
+        if (action_) {
+            action_();
+        }
+    }
+
+  private:
+    std::function<AccessibleDescription()> describe_;
+    std::function<void()> action_;
 };
 
 // Posted to a window whose object was asked for a default action; wParam is
