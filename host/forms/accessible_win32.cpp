@@ -10,6 +10,9 @@ namespace forms {
 
 namespace {
 
+// IAccessible's id is taken with __uuidof: the import library of oleacc
+// offers a symbol IID_IAccessible of its own that is no GUID.
+
 // The object no longer has its control: the window or the source went.
 constexpr HRESULT kGone = CO_E_OBJNOTCONNECTED;
 
@@ -65,7 +68,7 @@ class AccessibleObject final : public IAccessible {
   public:
     AccessibleObject(HWND window, std::weak_ptr<AccessibleSource> source)
         : window_(window), source_(std::move(source)) {
-        CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible, standard_.PutVoid());
+        CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible), standard_.PutVoid());
     }
 
     // IUnknown
@@ -73,7 +76,7 @@ class AccessibleObject final : public IAccessible {
         if (!out) {
             return E_POINTER;
         }
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IAccessible)) {
             *out = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -329,7 +332,7 @@ LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam,
         return 0;
     }
     ComRef<IAccessible> object(new AccessibleObject(window, source));
-    return LresultFromObject(IID_IAccessible, wParam, object.get());
+    return LresultFromObject(__uuidof(IAccessible), wParam, object.get());
 }
 
 void AnnounceFocus(HWND window, int part) {

@@ -87,8 +87,13 @@ inline constexpr UINT kDefaultActionMessage = WM_APP + 0x3F1;
 LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam,
                         const std::shared_ptr<AccessibleSource>& source);
 
+// Posted to a window that got the focus on one of its parts (wParam): it
+// tells screen readers so once the system has told them of the window.
+inline constexpr UINT kAnnounceFocusMessage = WM_APP + 0x3F2;
+
 // Tells screen readers that the focus is on a part of `window` (0: the
-// control itself), or that a part's state changed.
+// control itself), or that a part's state changed. The system tells of a
+// window that gets the focus itself.
 void AnnounceFocus(HWND window, int part);
 void AnnounceStateChange(HWND window, int part);
 

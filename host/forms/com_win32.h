@@ -3,7 +3,7 @@
 //
 //   forms::ComApartment com;                 // first thing of the program's thread
 //   forms::ComRef<IAccessible> standard;
-//   CreateStdAccessibleObject(hwnd, OBJID_CLIENT, IID_IAccessible, standard.Put());
+//   CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible), standard.Put());
 //   standard->get_accParent(...);            // Release()d at scope end
 #pragma once
 

@@ -206,7 +206,14 @@ bool Container::KeyboardMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
     }
     case WM_SETFOCUS:
         detail::RunHandler([this] { OnGotFocus(); });
-        if (accessible_) {
+        // The system tells of the window after this message; the part comes
+        // after that, so it is what a screen reader reads last.
+        if (accessible_ && accessible_->FocusedPart() != 0) {
+            PostMessageW(Hwnd(), kAnnounceFocusMessage, 0, 0);
+        }
+        return true;
+    case kAnnounceFocusMessage:
+        if (accessible_ && HasFocus()) {
             AnnounceFocus(Hwnd(), accessible_->FocusedPart());
         }
         return true;
