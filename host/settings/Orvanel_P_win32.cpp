@@ -5,6 +5,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "Orvanel_B.h"
 #include "Orvanel_B_win32.h"
@@ -254,23 +255,18 @@ void Orvanel_P::OnKey(forms::Key key) {
 }
 
 DialogStop Orvanel_P::FocusedStop() const {
-    if (BGM_Choice.HasFocus()) {
-        return DialogStop::MusicChoice;
-    }
-    if (BGM_Repeat.HasFocus()) {
-        return DialogStop::Repeat;
-    }
-    if (Cmd_BGM.HasFocus()) {
-        return DialogStop::FileButton;
-    }
-    if (Cmd_Set.HasFocus()) {
-        return DialogStop::Save;
-    }
-    if (Cmd_Can.HasFocus()) {
-        return DialogStop::Cancel;
-    }
-    if (picDisplay.HasFocus()) {
-        return DialogStop::Banner;
+    const std::pair<bool, DialogStop> stops[] = {
+        {BGM_Choice.HasFocus(), DialogStop::MusicChoice},
+        {BGM_Repeat.HasFocus(), DialogStop::Repeat},
+        {Cmd_BGM.HasFocus(), DialogStop::FileButton},
+        {Cmd_Set.HasFocus(), DialogStop::Save},
+        {Cmd_Can.HasFocus(), DialogStop::Cancel},
+        {picDisplay.HasFocus(), DialogStop::Banner},
+    };
+    for (const auto& [has, stop] : stops) {
+        if (has) {
+            return stop;
+        }
     }
     return DialogStop::None;
 }

@@ -46,6 +46,15 @@ def stop(d, line):
     return line
 
 
+def music_file(s, name):
+    """A file of the session that the file dialog can choose."""
+    path = os.path.join(s.tmp, "My Music", name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(b"RIFF")
+    return path
+
+
 def rest_pointer(s, d):
     """The pointer on the dialog's bare top left, over no control: keys go to
     the window under the pointer on a display without a window manager."""
@@ -172,10 +181,7 @@ class DialogKeys(unittest.TestCase):
 
     def test_the_keyboard_alone_chooses_a_file_and_saves(self):
         s = self.session()
-        song = os.path.join(s.tmp, "My Music", "key song.mp3")
-        os.makedirs(os.path.dirname(song))
-        with open(song, "wb") as f:
-            f.write(b"RIFF")
+        song = music_file(s, "key song.mp3")
         folder, host, d = self.open(s, mode=1, repeat=4)
         # Down twice: no music, then the music file row; then Tab skips the
         # repeat box, now disabled, to "...".
@@ -207,9 +213,7 @@ class DialogKeys(unittest.TestCase):
         for mode, order in orders.items():
             with self.subTest(mode=mode):
                 s = self.session()
-                song = os.path.join(s.tmp, "song.mp3")
-                with open(song, "wb") as f:
-                    f.write(b"RIFF")
+                song = music_file(s, "song.mp3")
                 folder, host, d = self.open(s, mode=mode, file=harness.windows_path(song))
                 seen = [focused(d)]
                 for _ in order:
