@@ -173,6 +173,8 @@ bool Form::Load() {
         SetIcon(icon_);
     }
     WindowReady();
+    // The system's controls in it hide their cues with the form's own.
+    SendMessageW(Hwnd(), WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, kCuesHidden), 0);
     detail::RunHandler([this] { OnLoad(); });
     return loaded_;
 }

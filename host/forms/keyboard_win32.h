@@ -2,9 +2,11 @@
 // keyboard-cue state of a form.
 //
 // A form hides its focus cues (dotted rectangles) until the keyboard is used
-// in it, as Windows' own dialogs do; the state travels as WM_CHANGEUISTATE,
-// WM_UPDATEUISTATE and WM_QUERYUISTATE, so a system control inside a form
-// (the combo box) follows it too.
+// in it, as Windows' own dialogs do. The state travels as WM_CHANGEUISTATE,
+// WM_UPDATEUISTATE and WM_QUERYUISTATE; the forms' windows keep it
+// themselves and pass it on to every window inside, the system's controls
+// included where the system keeps it for them (under Wine 8 the combo box
+// answers that it shows its cues whatever it was told).
 #pragma once
 
 #include <windows.h>
