@@ -293,8 +293,11 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
+            // Until a key has moved the focus, where the mouse left it is
+            // nothing the user chose to come back to (and a button would
+            // show it): the form starts again where it started.
             HWND focus = GetFocus();
-            if (focus && IsChild(Hwnd(), focus)) {
+            if (focus && IsChild(Hwnd(), focus) && ShowsFocusCues()) {
                 lastFocus_ = focus;
             }
         } else if (HIWORD(wParam) == 0 && RestoreFocus()) {

@@ -40,9 +40,10 @@
 // The keyboard: Tab and Shift+Tab move the focus through the tab stops in
 // the order their controls were made; a form's handler OnDialogKey gets Enter
 // (unless the focused control takes it itself) and Escape. When the form is
-// activated again (after a dialog it owns, or from another program), the
-// focus returns to the control that had it; the first time, to the control
-// given to SetActivationFocus, or else to the form itself.
+// activated, the focus goes to the control given to SetActivationFocus (or
+// to the form itself); once a key has moved the focus (the form shows focus
+// cues), activated again after a dialog it owns or from another program, the
+// form gives the focus back to the control that had it.
 //
 // Handlers run one at a time: a handler called from another (Load from a
 // handler, say) runs nested, but a timer tick never runs inside another

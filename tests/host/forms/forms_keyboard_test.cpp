@@ -143,16 +143,25 @@ TEST_F(FormsKeyboard, FocusCuesShowOnceAKeyMovesTheFocus) {
     EXPECT_EQ(changes, 1);
 }
 
-TEST_F(FormsKeyboard, ActivationGivesTheFocusBackToTheControlThatHadIt) {
+TEST_F(FormsKeyboard, ActivationGivesTheFocusBackOnceTheKeyboardIsUsed) {
     TestForm other(L"Forms keyboard, the other", 100, 100);
     other.Show();
+    auto awayAndBack = [&] {
+        SetActiveWindow(other.Hwnd());
+        PumpFor(50);
+        EXPECT_NE(GetFocus(), form.strip.Hwnd());
+        SetActiveWindow(form.Hwnd());
+        PumpFor(50);
+        return GetFocus();
+    };
+    // The mouse's focus is not kept: the form starts where it starts.
+    form.SetActivationFocus(form.stop.Hwnd());
     SetFocus(form.strip.Hwnd());
-    SetActiveWindow(other.Hwnd());
-    PumpFor(50);
-    EXPECT_NE(GetFocus(), form.strip.Hwnd());
-    SetActiveWindow(form.Hwnd());
-    PumpFor(50);
-    EXPECT_EQ(GetFocus(), form.strip.Hwnd());
+    EXPECT_EQ(awayAndBack(), form.stop.Hwnd());
+    // Once a key has moved the focus, it comes back where it was.
+    forms::KeyboardUsed(form.Hwnd());
+    SetFocus(form.strip.Hwnd());
+    EXPECT_EQ(awayAndBack(), form.strip.Hwnd());
     other.Unload();
 }
 
