@@ -5,8 +5,9 @@
 // rectangle its owner sets on the container (Container::SetFocusRect), and
 // tells a screen reader through its AccessibleSource.
 //
-//   forms::FocusStop choice{panel};           // made before the controls that follow it in Tab
-//   order choice.SetWantsArrows(true); choice.onKeyDown = [this](forms::Key k) { ... };
+//   forms::FocusStop choice{panel};   // made first of what follows it in Tab order
+//   choice.SetWantsArrows(true);
+//   choice.onKeyDown = [this](forms::Key k) { ... };
 //   choice.onGotFocus = [this] { ShowCue(); };
 #pragma once
 
