@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "accessible_read_win32.h"
 #include "com_win32.h"
 #include "controls_win32.h"
 #include "focus_stop_win32.h"
@@ -190,30 +191,6 @@ class Rows : public forms::AccessibleSource {
     int chosen = 1;
 };
 
-VARIANT Part(long id) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
-
-std::wstring Name(IAccessible* object, long part) {
-    BSTR name = nullptr;
-    object->get_accName(Part(part), &name);
-    std::wstring text = name ? name : L"";
-    SysFreeString(name);
-    return text;
-}
-
-long Number(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*), IAccessible* object,
-            long part) {
-    VARIANT v;
-    VariantInit(&v);
-    (object->*get)(Part(part), &v);
-    return v.vt == VT_I4 ? v.lVal : -1;
-}
-
 TEST_F(FormsKeyboard, AControlsObjectTellsWhatItsSourceSays) {
     auto rows = std::make_shared<Rows>();
     form.stop.SetAccessible(rows);
@@ -224,24 +201,26 @@ TEST_F(FormsKeyboard, AControlsObjectTellsWhatItsSourceSays) {
     long parts = 0;
     object->get_accChildCount(&parts);
     EXPECT_EQ(parts, 2);
-    EXPECT_EQ(Name(object.get(), CHILDID_SELF), L"rows");
-    EXPECT_EQ(Name(object.get(), 2), L"two");
-    EXPECT_EQ(Number(&IAccessible::get_accRole, object.get(), CHILDID_SELF), ROLE_SYSTEM_GROUPING);
-    EXPECT_EQ(Number(&IAccessible::get_accRole, object.get(), 1), ROLE_SYSTEM_RADIOBUTTON);
-    EXPECT_EQ(Number(&IAccessible::get_accState, object.get(), 1),
+    EXPECT_EQ(AccessibleName(object.get(), CHILDID_SELF), L"rows");
+    EXPECT_EQ(AccessibleName(object.get(), 2), L"two");
+    EXPECT_EQ(AccessibleNumber(&IAccessible::get_accRole, object.get(), CHILDID_SELF),
+              ROLE_SYSTEM_GROUPING);
+    EXPECT_EQ(AccessibleNumber(&IAccessible::get_accRole, object.get(), 1),
+              ROLE_SYSTEM_RADIOBUTTON);
+    EXPECT_EQ(AccessibleNumber(&IAccessible::get_accState, object.get(), 1),
               STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_CHECKED);
     long x = 0, y = 0, w = 0, h = 0;
-    object->accLocation(&x, &y, &w, &h, Part(2));
+    object->accLocation(&x, &y, &w, &h, AccessiblePart(2));
     EXPECT_EQ((std::vector<long>{x, y, w, h}), (std::vector<long>{10, 50, 50, 20}));
     VARIANT hit;
     object->accHitTest(20, 35, &hit);
     EXPECT_EQ(hit.vt == VT_I4 ? hit.lVal : -1, 1);
     // The default action runs from the message loop, after the call.
-    EXPECT_EQ(object->accDoDefaultAction(Part(2)), S_OK);
+    EXPECT_EQ(object->accDoDefaultAction(AccessiblePart(2)), S_OK);
     EXPECT_EQ(rows->chosen, 1);
     PumpFor(50);
     EXPECT_EQ(rows->chosen, 2);
-    EXPECT_EQ(Number(&IAccessible::get_accState, object.get(), 2),
+    EXPECT_EQ(AccessibleNumber(&IAccessible::get_accState, object.get(), 2),
               STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_CHECKED);
     // The control gone, its object says so rather than reading freed memory.
     form.stop.SetAccessible(nullptr);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "accessible_read_win32.h"
 #include "utf8_win32.h"
 
 namespace {
@@ -41,14 +42,6 @@ struct Text {
     ~Text() { SysFreeString(b); }
     std::string Utf8Text() const { return b ? Utf8(b) : std::string(); }
 };
-
-VARIANT Part(long id) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
 
 const char* RoleName(long role) {
     switch (role) {
@@ -96,28 +89,22 @@ std::string States(long state) {
 }
 
 std::string Name(IAccessible* object, long part) {
-    Text name;
-    object->get_accName(Part(part), &name.b);
-    return name.Utf8Text();
+    return Utf8(AccessibleName(object, part).c_str());
 }
 
 std::string RoleOf(IAccessible* object, long part) {
-    VARIANT role;
-    VariantInit(&role);
-    object->get_accRole(Part(part), &role);
-    return role.vt == VT_I4 ? RoleName(role.lVal) : "other";
+    const long role = AccessibleNumber(&IAccessible::get_accRole, object, part);
+    return role >= 0 ? RoleName(role) : "other";
 }
 
 void PrintPart(IAccessible* object, long part) {
     Text value, action;
-    object->get_accValue(Part(part), &value.b);
-    object->get_accDefaultAction(Part(part), &action.b);
-    VARIANT state;
-    VariantInit(&state);
-    object->get_accState(Part(part), &state);
+    object->get_accValue(AccessiblePart(part), &value.b);
+    object->get_accDefaultAction(AccessiblePart(part), &action.b);
+    const long state = AccessibleNumber(&IAccessible::get_accState, object, part);
     std::printf("%s%s\t%s\t%s\t%s\t%s\n", part == CHILDID_SELF ? "" : " ",
                 RoleOf(object, part).c_str(), Name(object, part).c_str(), value.Utf8Text().c_str(),
-                state.vt == VT_I4 ? States(state.lVal).c_str() : "", action.Utf8Text().c_str());
+                state >= 0 ? States(state).c_str() : "", action.Utf8Text().c_str());
 }
 
 // The client objects of the window and of every window inside it.
@@ -147,7 +134,7 @@ int Tree(HWND top) {
         for (long part = 1; part <= parts; ++part) {
             // Parts that are objects of their own are windows, listed apart.
             Ref<IDispatch> own;
-            if (object->get_accChild(Part(part), &own.p) == S_FALSE) {
+            if (object->get_accChild(AccessiblePart(part), &own.p) == S_FALSE) {
                 PrintPart(object.p, part);
             }
         }
@@ -166,7 +153,7 @@ int Do(HWND top, const std::string& wanted) {
         object->get_accChildCount(&parts);
         for (long part = 0; part <= parts; ++part) {
             if (Name(object.p, part) == wanted) {
-                const HRESULT hr = object->accDoDefaultAction(Part(part));
+                const HRESULT hr = object->accDoDefaultAction(AccessiblePart(part));
                 std::printf("%08lx\n", static_cast<unsigned long>(hr));
                 return SUCCEEDED(hr) ? 0 : 1;
             }
