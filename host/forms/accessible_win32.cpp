@@ -117,11 +117,17 @@ class AccessibleObject final : public IAccessible {
         if (!source) {
             return kGone;
         }
+        if (ChildrenAreStandard()) {
+            return standard_->get_accChildCount(count);
+        }
         *count = source->PartCount();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
         *out = nullptr;
+        if (ForStandard(child)) {
+            return standard_->get_accChild(child, out);
+        }
         int part = 0;
         HRESULT hr = PartOf(child, part);
         // The parts are simple elements of this object, not objects of their own.
@@ -129,10 +135,16 @@ class AccessibleObject final : public IAccessible {
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
         *name = nullptr;
+        if (ForStandard(child)) {
+            return standard_->get_accName(child, name);
+        }
         return Described(child, [&](const AccessibleDescription& d) { return Text(d.name, name); });
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
         *value = nullptr;
+        if (ForStandard(child)) {
+            return standard_->get_accValue(child, value);
+        }
         return Described(child, [&](const AccessibleDescription& d) {
             return d.value ? Text(*d.value, value) : S_FALSE;
         });
@@ -145,6 +157,9 @@ class AccessibleObject final : public IAccessible {
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         VariantInit(role);
+        if (ForStandard(child)) {
+            return standard_->get_accRole(child, role);
+        }
         return Described(child, [&](const AccessibleDescription& d) {
             role->vt = VT_I4;
             role->lVal = RoleOf(d.role);
@@ -153,6 +168,9 @@ class AccessibleObject final : public IAccessible {
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         VariantInit(state);
+        if (ForStandard(child)) {
+            return standard_->get_accState(child, state);
+        }
         return Described(child, [&](const AccessibleDescription& d) {
             state->vt = VT_I4;
             state->lVal = StateOf(d);
@@ -182,6 +200,9 @@ class AccessibleObject final : public IAccessible {
         if (focused != window_ && !IsChild(window_, focused)) {
             return S_FALSE;
         }
+        if (focused != window_ && ChildrenAreStandard()) {
+            return standard_->get_accFocus(focus);
+        }
         SetPart(focus, source->FocusedPart());
         return S_OK;
     }
@@ -191,11 +212,17 @@ class AccessibleObject final : public IAccessible {
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
         *action = nullptr;
+        if (ForStandard(child)) {
+            return standard_->get_accDefaultAction(child, action);
+        }
         return Described(child, [&](const AccessibleDescription& d) {
             return d.defaultAction.empty() ? S_FALSE : Text(d.defaultAction, action);
         });
     }
     HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
+        if (ForStandard(child)) {
+            return standard_->accSelect(flags, child);
+        }
         int part = 0;
         HRESULT hr = PartOf(child, part);
         if (FAILED(hr)) {
@@ -206,6 +233,9 @@ class AccessibleObject final : public IAccessible {
     HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height,
                                           VARIANT child) override {
         *left = *top = *width = *height = 0;
+        if (ForStandard(child)) {
+            return standard_->accLocation(left, top, width, height, child);
+        }
         int part = 0;
         HRESULT hr = PartOf(child, part);
         if (FAILED(hr)) {
@@ -225,6 +255,10 @@ class AccessibleObject final : public IAccessible {
     }
     HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override {
         VariantInit(end);
+        if (ForStandard(start) || (ChildrenAreStandard() && (direction == NAVDIR_FIRSTCHILD ||
+                                                             direction == NAVDIR_LASTCHILD))) {
+            return standard_->accNavigate(direction, start, end);
+        }
         int part = 0;
         HRESULT hr = PartOf(start, part);
         if (FAILED(hr)) {
@@ -264,6 +298,9 @@ class AccessibleObject final : public IAccessible {
         if (!source) {
             return kGone;
         }
+        if (ChildrenAreStandard()) {
+            return standard_->accHitTest(x, y, hit);
+        }
         const POINT p{x, y};
         for (int part = 1; part <= source->PartCount(); ++part) {
             std::optional<RECT> r = source->PartRect(part);
@@ -280,6 +317,9 @@ class AccessibleObject final : public IAccessible {
         return S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+        if (ForStandard(child)) {
+            return standard_->accDoDefaultAction(child);
+        }
         int part = 0;
         HRESULT hr = PartOf(child, part);
         if (FAILED(hr)) {
@@ -297,6 +337,16 @@ class AccessibleObject final : public IAccessible {
   private:
     std::shared_ptr<AccessibleSource> Source() const {
         return IsWindow(window_) ? source_.lock() : nullptr;
+    }
+
+    // A control without parts of its own leaves what lies inside its window
+    // (the child windows of a form) to the system's standard object.
+    bool ChildrenAreStandard() const {
+        auto source = Source();
+        return standard_ && source && source->PartCount() == 0;
+    }
+    bool ForStandard(const VARIANT& child) const {
+        return ChildrenAreStandard() && !(child.vt == VT_I4 && child.lVal == CHILDID_SELF);
     }
 
     // The part a VARIANT names; E_INVALIDARG for none of them.

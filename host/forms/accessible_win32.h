@@ -6,8 +6,9 @@
 // source for the control's role, name, value, state and default action, and
 // for those of its parts (rows inside a choice, counted from 1; 0 is the
 // control itself). What the source does not know (the parent, the window's
-// place among its siblings) comes from the system's standard object of the
-// window. Screen readers in other processes reach the object through COM, so
+// place among its siblings, and for a control without parts the windows
+// inside it, such as a form's controls) comes from the system's standard
+// object of the window. Screen readers in other processes reach the object through COM, so
 // the thread that owns the window runs a COM apartment (com_win32.h).
 //
 //   button.SetAccessible(std::make_shared<forms::AccessibleControl>(

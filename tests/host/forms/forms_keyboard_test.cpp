@@ -2,7 +2,8 @@
 // the Tab order of tab stops (a drawn control's stop, a picture box that is a
 // stop), the keys IsDialogMessageW hands to a control and to its form, the
 // keyboard cues hidden until a key moves the focus, the focus given back on
-// activation, and the accessible object a control answers WM_GETOBJECT with.
+// activation, and the accessible object a control answers WM_GETOBJECT with
+// (with its parts, or leaving the windows inside it to the system's object).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -222,6 +223,24 @@ TEST_F(FormsKeyboard, AControlsObjectTellsWhatItsSourceSays) {
     EXPECT_EQ(rows->chosen, 2);
     EXPECT_EQ(AccessibleNumber(&IAccessible::get_accState, object.get(), 2),
               STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_CHECKED);
+    // A control without parts (the form) leaves the windows inside it to the
+    // system's object: they stay reachable below it.
+    form.SetAccessible(std::make_shared<forms::AccessibleControl>([] {
+        forms::AccessibleDescription d;
+        d.role = forms::AccessibleRole::Dialog;
+        d.name = L"keys";
+        return d;
+    }));
+    forms::ComRef<IAccessible> top;
+    ASSERT_EQ(
+        AccessibleObjectFromWindow(form.Hwnd(), OBJID_CLIENT, __uuidof(IAccessible), top.PutVoid()),
+        S_OK);
+    EXPECT_EQ(AccessibleName(top.get(), CHILDID_SELF), L"keys");
+    EXPECT_EQ(AccessibleNumber(&IAccessible::get_accRole, top.get(), CHILDID_SELF),
+              ROLE_SYSTEM_DIALOG);
+    long inside = 0;
+    top->get_accChildCount(&inside);
+    EXPECT_EQ(inside, 3); // the stop, the combo box, the strip
     // The control gone, its object says so rather than reading freed memory.
     form.stop.SetAccessible(nullptr);
     rows.reset();
