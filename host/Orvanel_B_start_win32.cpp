@@ -7,6 +7,7 @@
 #include "Orvanel_P_win32.h"
 #include "Orvanel_S_win32.h"
 #include "app.h"
+#include "com_win32.h"
 #include "wide_win32.h"
 
 namespace {
@@ -37,6 +38,8 @@ class SystemStartup : public StartupPlatform {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // Screen readers reach the dialog's controls through COM on this thread.
+    forms::ComApartment com;
     SystemStartup startup;
     Main(startup);
     forms::Run();

@@ -253,6 +253,8 @@ void CommandController::OnGotFocus() {
 }
 
 void CommandController::OnLostFocus() {
+    // A Space held as the focus leaves is no press any more.
+    spaceHeld_ = false;
     if (enabled_ == kFalse16) {
         return;
     }
@@ -317,6 +319,34 @@ void CommandController::OnResize() {
     ApplyEnabled();
 }
 
+void CommandController::OnKeyDown(forms::Key key) {
+    if (enabled_ == kFalse16 || key != forms::Key::Space || spaceHeld_) {
+        return;
+    }
+    spaceHeld_ = true;
+    PaintSkin(CommandSkin::Pressed);
+}
+
+void CommandController::OnKeyUp(forms::Key key) {
+    if (key != forms::Key::Space || !spaceHeld_) {
+        return;
+    }
+    spaceHeld_ = false;
+    if (enabled_ == kFalse16) {
+        return;
+    }
+    // Back to the look of the focus, hovered or not, as a mouse release shows.
+    PaintSkin(buttonState_ == kStateHighLightSelect ? CommandSkin::HighLightSelect
+                                                    : CommandSkin::Selected);
+    platform_.RaiseClick();
+}
+
+void CommandController::OnDefaultAction() {
+    if (enabled_ == kTrue16) {
+        platform_.RaiseClick();
+    }
+}
+
 // ---- Internal operations -------------------------------------------------------
 
 void CommandController::MouseLeft() {
@@ -341,6 +371,7 @@ void CommandController::ApplyEnabled() {
         PaintSkin(CommandSkin::Disable);
         platform_.SetCaptionEnabled(false);
     }
+    platform_.SetTabStop(enabled_ != kFalse16);
 }
 
 void CommandController::RepaintNormal() {

@@ -4,7 +4,9 @@
 // skin's centre is never used) over a vertical two-colour gradient, and shows
 // its caption in a transparent label, LblMsg, laid over the face. Hover comes
 // from mouse moves and a 100 ms cursor poll, focus from focus events; the one
-// event is Click. It has no keyboard handling.
+// event is Click. With the focus, Space shows Pressed while it is held and
+// clicks on its release (Enter is the form's); a screen reader's default
+// action clicks too.
 //
 // The handlers' logic is here, over CommandPlatform; Command_win32.cpp is the
 // control itself:
@@ -17,8 +19,8 @@
 // font name) are UTF-8.
 //
 // Enabled is the control's own flag, apart from the platform's enabled state:
-// a control with Enabled false still gets focus and mouse events and ignores
-// them, while its poll keeps running.
+// a control with Enabled false still gets focus, mouse events and keys and
+// ignores them, while its poll keeps running; it leaves the form's Tab order.
 #pragma once
 
 #include <array>
@@ -30,6 +32,7 @@
 #include "font_description.h"
 #include "gradient.h"
 #include "host_types.h"
+#include "keys.h"
 #include "property_bag.h"
 
 enum class CommandSkin { Normal, HighLight, HighLightSelect, Selected, Pressed, Disable };
@@ -172,6 +175,9 @@ struct CommandPlatform {
     // Is the window under the cursor the control's own window?
     virtual bool CursorOverControl() = 0;
 
+    // Whether the form's Tab stops at the control.
+    virtual void SetTabStop(bool on) = 0;
+
     // Notes a property as changed for the layout.
     virtual void PropertyChanged(const char* name) = 0;
     virtual void RaiseClick() = 0;
@@ -209,6 +215,10 @@ class CommandController {
     void OnMouseUp(int button);
     void OnPollTick();
     void OnResize();
+    // Keys while the control has the focus, and a screen reader's default action.
+    void OnKeyDown(forms::Key key);
+    void OnKeyUp(forms::Key key);
+    void OnDefaultAction();
 
     // Instance state, for the tests and the form's probes.
     std::uint8_t ButtonState() const { return buttonState_; }
@@ -226,6 +236,7 @@ class CommandController {
     CommandPlatform& platform_;
     std::uint8_t buttonState_ = kStateNew;
     bool mouseHeld_ = false;
+    bool spaceHeld_ = false; // from a Space press until its release
     bool hoverGradient_ = false;
     Bool16 enabled_ = kFalse16;
     std::uint8_t firstRun_ = 0;

@@ -134,6 +134,8 @@ class Command::Surface final : public CommandPlatform {
         return WindowFromPoint(p) == c_.Hwnd();
     }
 
+    void SetTabStop(bool on) override { c_.SetTabStop(on); }
+
     // No layout is saved while the program runs: no one needs to hear of it.
     void PropertyChanged(const char*) override {}
     void RaiseClick() override { c_.RaiseEvent(c_.Click); }
@@ -164,6 +166,18 @@ Command::Command(forms::Container& parent, std::optional<forms::PropertyBag> sto
     TmrMouse.SetInterval(kCommandPollMs);
     TmrMouse.SetEnabled(false);
     TmrMouse.onTick = [this] { controller_.OnPollTick(); };
+    SetAccessible(std::make_shared<forms::AccessibleControl>(
+        [this] {
+            forms::AccessibleDescription d;
+            d.role = forms::AccessibleRole::PushButton;
+            d.name = accessibleName_.empty() ? LblMsg.Caption() : accessibleName_;
+            d.defaultAction = L"押す";
+            d.unavailable = controller_.EnabledFlag() == kFalse16;
+            d.focusable = !d.unavailable;
+            d.focused = HasFocus();
+            return d;
+        },
+        [this] { controller_.OnDefaultAction(); }));
     CreateIfParentReady();
 }
 
@@ -203,6 +217,14 @@ void Command::OnMouseDown(const forms::MouseArgs& args) {
         SetFocus();
     }
     controller_.OnMouseDown(args.button);
+}
+
+void Command::OnKeyDown(forms::Key key) {
+    controller_.OnKeyDown(key);
+}
+
+void Command::OnKeyUp(forms::Key key) {
+    controller_.OnKeyUp(key);
 }
 
 void Command::OnMouseMove(const forms::MouseArgs& args) {

@@ -11,6 +11,9 @@
 // Its properties are the control's own: Enabled is not the window's enabled
 // state (a disabled Command still takes focus and mouse and ignores them),
 // and Visible switches its background between opaque and transparent.
+//
+// A screen reader hears a push button named by its caption, or by the name
+// given with SetAccessibleName where the caption says little ("...").
 #pragma once
 
 #include <windows.h>
@@ -72,6 +75,9 @@ class Command : public forms::UserControl {
     forms::FontDescription Font() { return controller_.GetFont(); }
     void SetFont(const forms::FontDescription& font) { controller_.SetFont(font); }
 
+    // What a screen reader calls the button in place of its caption.
+    void SetAccessibleName(const std::wstring& name) { accessibleName_ = name; }
+
     // Event.
     std::function<void()> Click;
 
@@ -88,6 +94,10 @@ class Command : public forms::UserControl {
     void OnMouseMove(const forms::MouseArgs& args) override;
     void OnMouseUp(const forms::MouseArgs& args) override;
     void OnButtonPressed() override;
+    void OnKeyDown(forms::Key key) override;
+    void OnKeyUp(forms::Key key) override;
+    // A push button: Enter goes to the form (it is never the default button).
+    UINT DialogCode() const override { return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON; }
 
   private:
     class Surface;
@@ -96,6 +106,7 @@ class Command : public forms::UserControl {
     forms::Timer TmrMouse{*this};
     std::shared_ptr<const CommandSkins> skins_;
     std::int32_t captionColour_ = 0; // as given; the label takes it resolved
+    std::wstring accessibleName_;
     std::unique_ptr<Surface> surface_;
     CommandController controller_;
 };

@@ -1,5 +1,7 @@
 #include "combo_box_win32.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 namespace forms {
@@ -24,6 +26,7 @@ void ComboBox::CreateIn(HWND parentHwnd) {
         return;
     }
     hwnd_.reset(h);
+    SetWindowSubclass(h, Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
     if (!fontHandle_) {
         fontHandle_ = CreateGdiFont(ownFont_ ? *ownFont_ : container_.DrawingFont());
     }
@@ -32,6 +35,34 @@ void ComboBox::CreateIn(HWND parentHwnd) {
         SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
     }
     SetWindowTextW(h, text_.c_str());
+}
+
+LRESULT CALLBACK ComboBox::Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR self) {
+    if (message == WM_GETOBJECT) {
+        if (LRESULT r = AnswerGetObject(hwnd, wParam, lParam,
+                                        reinterpret_cast<ComboBox*>(self)->accessible_)) {
+            return r;
+        }
+    } else if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, Subclass, 0);
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+bool ComboBox::HasFocus() const {
+    HWND h = hwnd_.get();
+    HWND focus = GetFocus();
+    return h && focus && (focus == h || IsChild(h, focus));
+}
+
+bool ComboBox::ListOpen() const {
+    HWND h = hwnd_.get();
+    return h && SendMessageW(h, CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
+void ComboBox::SetAccessible(std::shared_ptr<AccessibleSource> source) {
+    accessible_ = std::move(source);
 }
 
 void ComboBox::ParentClosing() {

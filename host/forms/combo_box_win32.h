@@ -3,10 +3,12 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "accessible_win32.h"
 #include "child_window_win32.h"
 #include "container_win32.h"
 #include "font_win32.h"
@@ -30,6 +32,14 @@ class ComboBox : public ChildWindow {
     // window is made.
     void SetFont(const FontDescription& font);
 
+    // The focus is in the box (in its text field).
+    bool HasFocus() const;
+    // The drop-down list is open.
+    bool ListOpen() const;
+    // What a screen reader is told of the box: the system's own object of a
+    // combo box names nothing under Wine.
+    void SetAccessible(std::shared_ptr<AccessibleSource> source);
+
     HWND ControlHwnd() const override { return hwnd_.get(); }
 
   protected:
@@ -39,6 +49,10 @@ class ComboBox : public ChildWindow {
     void Placed(const RECT& old) override;
 
   private:
+    static LRESULT CALLBACK Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR id, DWORD_PTR self);
+
+    std::shared_ptr<AccessibleSource> accessible_;
     std::wstring text_;                      // until the window exists
     std::vector<std::wstring> items_;        // ditto
     std::optional<FontDescription> ownFont_; // the container's until set

@@ -111,6 +111,139 @@ void Container::PaintContent(HDC dc, const RECT& area) {
             g->Paint(dc);
         }
     }
+    if (focusRect_) {
+        DrawFocusRect(dc, &*focusRect_);
+    }
+}
+
+void Container::SetFocusRect(const std::optional<RECT>& rect) {
+    if (HWND h = Hwnd()) {
+        if (focusRect_) {
+            InvalidateRect(h, &*focusRect_, FALSE);
+        }
+        if (rect) {
+            InvalidateRect(h, &*rect, FALSE);
+        }
+    }
+    focusRect_ = rect;
+}
+
+void Container::SetTabStop(bool on) {
+    tabStop_ = on;
+    HWND h = Hwnd();
+    if (!h) {
+        return;
+    }
+    const LONG style = GetWindowLongW(h, GWL_STYLE);
+    SetWindowLongW(h, GWL_STYLE, on ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP));
+    const LONG ex = GetWindowLongW(h, GWL_EXSTYLE);
+    SetWindowLongW(h, GWL_EXSTYLE,
+                   static_cast<LONG>((ex & ~WS_EX_CONTROLPARENT) | ControlParentStyle()));
+}
+
+void Container::OnKeyDown(Key key) {
+    if (onKeyDown) {
+        onKeyDown(key);
+    }
+}
+
+void Container::OnKeyUp(Key key) {
+    if (onKeyUp) {
+        onKeyUp(key);
+    }
+}
+
+void Container::OnGotFocus() {
+    if (onGotFocus) {
+        onGotFocus();
+    }
+}
+
+void Container::OnLostFocus() {
+    if (onLostFocus) {
+        onLostFocus();
+    }
+}
+
+void Container::OnCuesChanged() {
+    if (onCuesChanged) {
+        onCuesChanged();
+    }
+}
+
+void Container::UpdateUiState(WPARAM wParam) {
+    const WORD updated = UpdatedUiState(uiState_, wParam);
+    const bool changed = updated != uiState_;
+    uiState_ = updated;
+    // Every window of the form follows, the system's controls too.
+    for (HWND child = GetWindow(Hwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        SendMessageW(child, WM_UPDATEUISTATE, wParam, 0);
+    }
+    if (changed) {
+        detail::RunHandler([this] { OnCuesChanged(); });
+    }
+}
+
+bool Container::KeyboardMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    result = 0;
+    switch (message) {
+    case WM_GETDLGCODE:
+        result = DialogCode();
+        return true;
+    case WM_KEYDOWN:
+    case WM_KEYUP: {
+        const std::optional<Key> key = KeyOf(wParam);
+        if (!key) {
+            return false;
+        }
+        const bool held = (lParam & (1 << 30)) != 0;
+        if (message == WM_KEYUP) {
+            detail::RunHandler([&] { OnKeyUp(*key); });
+        } else if (!(held && *key == Key::Space)) {
+            detail::RunHandler([&] { OnKeyDown(*key); });
+        }
+        return true;
+    }
+    case WM_SETFOCUS:
+        detail::RunHandler([this] { OnGotFocus(); });
+        // The system tells of the window after this message; the part comes
+        // after that, so it is what a screen reader reads last.
+        if (accessible_ && accessible_->FocusedPart() != 0) {
+            PostMessageW(Hwnd(), kAnnounceFocusMessage, 0, 0);
+        }
+        return true;
+    case kAnnounceFocusMessage:
+        if (accessible_ && HasFocus()) {
+            AnnounceFocus(Hwnd(), accessible_->FocusedPart());
+        }
+        return true;
+    case WM_KILLFOCUS:
+        detail::RunHandler([this] { OnLostFocus(); });
+        return true;
+    case WM_QUERYUISTATE:
+        result = uiState_;
+        return true;
+    case WM_UPDATEUISTATE:
+        UpdateUiState(wParam);
+        return true;
+    case WM_CHANGEUISTATE:
+        // The form decides for all of its windows.
+        if (HWND parent = parent_ ? GetParent(Hwnd()) : nullptr) {
+            SendMessageW(parent, WM_CHANGEUISTATE, wParam, lParam);
+        } else {
+            SendMessageW(Hwnd(), WM_UPDATEUISTATE, wParam, 0);
+        }
+        return true;
+    case WM_GETOBJECT:
+        result = AnswerGetObject(Hwnd(), wParam, lParam, accessible_);
+        return result != 0;
+    case kDefaultActionMessage:
+        if (auto source = accessible_) {
+            detail::RunHandler([&] { source->DoDefaultAction(static_cast<int>(wParam)); });
+        }
+        return true;
+    }
+    return false;
 }
 
 void Container::OnWindowGone() {
@@ -215,6 +348,10 @@ void Container::MouseEvent(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT Container::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT keyboard = 0;
+    if (KeyboardMessage(message, wParam, lParam, keyboard)) {
+        return keyboard;
+    }
     switch (message) {
     case WM_ERASEBKGND:
         return 1; // WM_PAINT covers every pixel

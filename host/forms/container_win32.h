@@ -1,16 +1,22 @@
 // What forms, picture boxes and user controls share: a window with a back
 // colour, a drawing font (the font its controls take until given their own),
-// windowless controls drawn over it, child windows, timers, mouse events, and
-// the scale between twips and its pixels.
+// windowless controls drawn over it, child windows, timers, mouse events, the
+// scale between twips and its pixels, the keyboard (focus, keys, the form's
+// keyboard cues) and what a screen reader is told of it.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "accessible_win32.h"
 #include "font_description.h"
 #include "font_win32.h"
+#include "keyboard_win32.h"
+#include "keys.h"
 #include "mouse_win32.h"
 #include "window_win32.h"
 
@@ -62,6 +68,35 @@ class Container : public Window {
     std::function<void(const MouseArgs&)> onMouseUp;
     std::function<void()> onClick;
 
+    // --- Keyboard and screen readers ---------------------------------------
+    // A tab stop takes the focus from the form's Tab and Shift+Tab.
+    void SetTabStop(bool on);
+    bool TabStop() const { return tabStop_; }
+    // The arrow keys come to the window as keys rather than moving the focus.
+    void SetWantsArrows(bool on) { wantsArrows_ = on; }
+    bool HasFocus() const { return Hwnd() && GetFocus() == Hwnd(); }
+    // The form shows focus cues: the keyboard has been used in it.
+    bool ShowsFocusCues() const { return (uiState_ & UISF_HIDEFOCUS) == 0; }
+    // A dotted focus rectangle over the content (pixels of the client area),
+    // or none.
+    void SetFocusRect(const std::optional<RECT>& rect);
+    // What the window tells a screen reader; without a source, the system's
+    // standard object speaks for it.
+    void SetAccessible(std::shared_ptr<AccessibleSource> source) {
+        accessible_ = std::move(source);
+    }
+    const std::shared_ptr<AccessibleSource>& Accessible() const { return accessible_; }
+
+    // Keys the window gets while it has the focus: Enter and Escape are the
+    // form's (form_win32.h); Space comes once a press, an arrow key again
+    // while it is held.
+    std::function<void(Key)> onKeyDown;
+    std::function<void(Key)> onKeyUp;
+    std::function<void()> onGotFocus;
+    std::function<void()> onLostFocus;
+    // The form's focus cues were shown or hidden.
+    std::function<void()> onCuesChanged;
+
   protected:
     explicit Container(Container* parent) : parent_(parent) {}
     ~Container() override;
@@ -85,11 +120,26 @@ class Container : public Window {
     virtual void OnButtonPressed() {}
     void OnWindowGone() override;
 
+    // The keyboard; by default each raises its event.
+    virtual void OnKeyDown(Key key);
+    virtual void OnKeyUp(Key key);
+    virtual void OnGotFocus();
+    virtual void OnLostFocus();
+    virtual void OnCuesChanged();
+    // The answer to WM_GETDLGCODE: what the form's key handling leaves to the
+    // window.
+    virtual UINT DialogCode() const { return wantsArrows_ ? DLGC_WANTARROWS : 0; }
+    // The extended style that makes the form's Tab look inside the window for
+    // controls (a picture box holding some); a tab stop is a stop itself.
+    virtual DWORD ControlParentStyle() const { return 0; }
+    DWORD TabStopStyle() const { return tabStop_ ? WS_TABSTOP : 0; }
+
     Container* parent_;
     COLORREF backColor_ = RGB(0xC0, 0xC0, 0xC0);
     FontDescription font_;
     CachedFont fontHandle_;
     HCURSOR cursor_ = nullptr;
+    bool tabStop_ = false;
 
   private:
     friend class Graphic;
@@ -103,11 +153,19 @@ class Container : public Window {
     void Remove(Timer* t);
     void MouseEvent(UINT message, WPARAM wParam, LPARAM lParam);
     Graphic* GraphicAt(POINT p) const;
+    // Keyboard and screen-reader messages; true when handled.
+    bool KeyboardMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void UpdateUiState(WPARAM wParam);
 
     std::vector<Graphic*> graphics_;
     std::vector<Timer*> timers_;
     std::vector<ChildWindow*> children_;
     Graphic* pressed_ = nullptr; // control that got the button press, for its release
+
+    bool wantsArrows_ = false;
+    WORD uiState_ = kCuesHidden; // until the keyboard is used
+    std::optional<RECT> focusRect_;
+    std::shared_ptr<AccessibleSource> accessible_;
 };
 
 } // namespace forms

@@ -173,6 +173,8 @@ bool Form::Load() {
         SetIcon(icon_);
     }
     WindowReady();
+    // The system's controls in it hide their cues with the form's own.
+    SendMessageW(Hwnd(), WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, kCuesHidden), 0);
     detail::RunHandler([this] { OnLoad(); });
     return loaded_;
 }
@@ -268,8 +270,40 @@ void Form::OnWindowGone() {
     Container::OnWindowGone();
 }
 
+bool Form::RestoreFocus() {
+    HWND target = lastFocus_;
+    if (!target || !IsChild(Hwnd(), target) || !IsWindowVisible(target) ||
+        !IsWindowEnabled(target)) {
+        return false;
+    }
+    SetFocus(target);
+    return true;
+}
+
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_COMMAND:
+        // What IsDialogMessageW makes of Enter and Escape.
+        if (HIWORD(wParam) == BN_CLICKED &&
+            (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+            const Key key = LOWORD(wParam) == IDOK ? Key::Enter : Key::Escape;
+            detail::RunHandler([&] { OnDialogKey(key); });
+            return 0;
+        }
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            // Until a key has moved the focus, where the mouse left it is
+            // nothing the user chose to come back to (and a button would
+            // show it): the form starts again where it started.
+            HWND focus = GetFocus();
+            if (focus && IsChild(Hwnd(), focus) && ShowsFocusCues()) {
+                lastFocus_ = focus;
+            }
+        } else if (HIWORD(wParam) == 0 && RestoreFocus()) {
+            return 0;
+        }
+        break; // without a control to return to, the form takes the focus
     case WM_CLOSE:
         UnloadFor(UnloadReason::ControlMenu);
         return 0;

@@ -37,6 +37,14 @@
 // Controls inside a form are placed in pixels or in twips (control_win32.h);
 // drawing is in pixels.
 //
+// The keyboard: Tab and Shift+Tab move the focus through the tab stops in
+// the order their controls were made; a form's handler OnDialogKey gets Enter
+// (unless the focused control takes it itself) and Escape. When the form is
+// activated, the focus goes to the control given to SetActivationFocus (or
+// to the form itself); once a key has moved the focus (the form shows focus
+// cues), activated again after a dialog it owns or from another program, the
+// form gives the focus back to the control that had it.
+//
 // Handlers run one at a time: a handler called from another (Load from a
 // handler, say) runs nested, but a timer tick never runs inside another
 // handler or inside itself; see handlers_win32.h. An exception leaving a
@@ -92,6 +100,10 @@ class Form : public Container {
     // True when the form is unloaded afterwards (not cancelled).
     bool Unload() { return UnloadFor(UnloadReason::Code); }
 
+    // The control (a window inside the form) that takes the focus when the
+    // form is next activated.
+    void SetActivationFocus(HWND control) { lastFocus_ = control; }
+
     bool Loaded() const { return loaded_; }
     bool Visible() const;
     int Level() const override { return level_; }
@@ -104,6 +116,8 @@ class Form : public Container {
         return false;
     }
     virtual void OnUnload() {}
+    // Enter or Escape, as the form's key handling hands them on.
+    virtual void OnDialogKey(Key key) { (void)key; }
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnWindowGone() override;
@@ -113,6 +127,7 @@ class Form : public Container {
     void Finish(); // after the unload handler: destroys the window
     void MarkUnloaded();
     void EnableOthers();
+    bool RestoreFocus();
 
     std::wstring caption_;
     BorderStyle border_ = BorderStyle::Sizable;
@@ -127,6 +142,7 @@ class Form : public Container {
     bool sessionQueried_ = false;
     int level_ = 0;
     std::vector<HWND> disabledByModal_;
+    HWND lastFocus_ = nullptr; // inside the form, when it was last deactivated
 };
 
 // How many forms are loaded now.

@@ -2,10 +2,32 @@
 
 #include <windows.h>
 
+#include "keyboard_win32.h"
+
 namespace forms {
 namespace detail {
 
 namespace {
+
+// The keys after which Windows shows focus cues: Tab, the arrows and Alt.
+bool MovesTheFocus(const MSG& msg) {
+    if (msg.message == WM_SYSKEYDOWN) {
+        return true;
+    }
+    if (msg.message != WM_KEYDOWN) {
+        return false;
+    }
+    switch (msg.wParam) {
+    case VK_TAB:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+        return true;
+    }
+    return false;
+}
+
 void Dispatch(MSG& msg) {
     // Tab and the arrow keys move the focus between the controls of a form
     // (the windows that hold controls carry WS_EX_CONTROLPARENT). A form made
@@ -13,9 +35,13 @@ void Dispatch(MSG& msg) {
     if (msg.hwnd) {
         HWND root = GetAncestor(msg.hwnd, GA_ROOT);
         if (root && GetWindowThreadProcessId(root, nullptr) == GetCurrentThreadId() &&
-            (GetWindowLongW(root, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) &&
-            IsDialogMessageW(root, &msg)) {
-            return;
+            (GetWindowLongW(root, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)) {
+            if (MovesTheFocus(msg)) {
+                KeyboardUsed(msg.hwnd);
+            }
+            if (IsDialogMessageW(root, &msg)) {
+                return;
+            }
         }
     }
     TranslateMessage(&msg);

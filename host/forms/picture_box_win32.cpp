@@ -39,8 +39,8 @@ void PictureBox::CreateIn(HWND parentHwnd) {
         font_ = Parent().DrawingFont();
     }
     DWORD style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | VisibilityStyle() |
-                  (border_ ? WS_BORDER : 0);
-    if (!Create(kPictureClass, WS_EX_CONTROLPARENT, style, L"", rect_.left, rect_.top, Width(),
+                  TabStopStyle() | (border_ ? WS_BORDER : 0);
+    if (!Create(kPictureClass, ControlParentStyle(), style, L"", rect_.left, rect_.top, Width(),
                 Height(), parentHwnd)) {
         return;
     }

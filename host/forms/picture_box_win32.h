@@ -13,6 +13,9 @@
 // window was covered, and stays when the box is resized; call Refresh() to
 // show new drawing. Without it Dc() is the window's own DC and drawing shows
 // at once but is lost when the window is covered.
+//
+// The form's Tab looks for controls inside a picture box, unless the box is a
+// tab stop itself (SetTabStop, before its window is made).
 #pragma once
 
 #include <windows.h>
@@ -61,6 +64,7 @@ class PictureBox : public Container, public ChildWindow {
 
   protected:
     void CreateIn(HWND parentHwnd) override;
+    DWORD ControlParentStyle() const override { return tabStop_ ? 0 : WS_EX_CONTROLPARENT; }
     void PaintBackground(HDC dc, const RECT& area) override;
     void OnFontChanged() override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -11,6 +11,7 @@ const wchar_t kUserControlClass[] = L"OrvanelUserControl";
 UserControl::UserControl(Container& parent, std::optional<PropertyBag> stored)
     : Container(&parent), ChildWindow(parent), stored_(std::move(stored)) {
     font_ = parent.DrawingFont();
+    tabStop_ = true;
 }
 
 UserControl::~UserControl() {
@@ -24,7 +25,7 @@ void UserControl::CreateIn(HWND parentHwnd) {
     if (!fontSet_) {
         font_ = AmbientFont();
     }
-    DWORD style = WS_CHILD | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | VisibilityStyle();
+    DWORD style = WS_CHILD | TabStopStyle() | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | VisibilityStyle();
     if (!Create(kUserControlClass, 0, style, L"", rect_.left, rect_.top, Width(), Height(),
                 parentHwnd)) {
         return;
@@ -114,14 +115,6 @@ LRESULT UserControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             detail::RunHandler([this] { OnResize(); });
         }
         return 0;
-    case WM_SETFOCUS:
-        detail::RunHandler([this] { OnGotFocus(); });
-        return 0;
-    case WM_KILLFOCUS:
-        detail::RunHandler([this] { OnLostFocus(); });
-        return 0;
-    case WM_GETDLGCODE:
-        return 0; // Tab and the arrows stay with the form's focus moves
     }
     return Container::HandleMessage(message, wParam, lParam);
 }

@@ -25,6 +25,8 @@
 //       void OnResize() override { ... }
 //   };
 //
+// A user control is a tab stop unless it says otherwise (SetTabStop).
+//
 // When the window is made (with its form's window), the stored properties are
 // read (OnReadProperties; OnInitProperties when there are none), then
 // OnResize runs. SaveProperties() asks the control to write its properties
@@ -70,7 +72,6 @@ class UserControl : public Container, public ChildWindow {
     // transparent background what the container shows behind the control.
     void Cls();
 
-    bool HasFocus() const { return Hwnd() && GetFocus() == Hwnd(); }
     void SetFocus();
 
     // The mouse events of `part` (a caption, say) become this control's own:
@@ -95,8 +96,6 @@ class UserControl : public Container, public ChildWindow {
     virtual void OnReadProperties(const PropertyBag& bag) { (void)bag; }
     virtual void OnWriteProperties(PropertyBag& bag) { (void)bag; }
     virtual void OnResize() {}
-    virtual void OnGotFocus() {}
-    virtual void OnLostFocus() {}
 
     void CreateIn(HWND parentHwnd) override;
     void OnFontChanged() override { fontSet_ = true; }

@@ -63,8 +63,29 @@ Banner::Banner(forms::Form& form, forms::PictureBox& picDisplay, forms::Timer& T
         if (prepared_ && picBuffer_.Valid()) {
             picBuffer_.CopyTo(dc, RECT{0, 0, picBuffer_.Width(), picBuffer_.Height()});
         }
+        DrawFocusCue(dc);
     };
     picDisplay_.onClick = [this] { OpenHomePage(); };
+    picDisplay_.SetTabStop(true);
+    auto repaint = [this] {
+        if (HWND h = picDisplay_.Hwnd()) {
+            InvalidateRect(h, nullptr, FALSE);
+        }
+    };
+    picDisplay_.onGotFocus = repaint;
+    picDisplay_.onLostFocus = repaint;
+    picDisplay_.onCuesChanged = repaint;
+    picDisplay_.SetAccessible(std::make_shared<forms::AccessibleControl>(
+        [this] {
+            forms::AccessibleDescription d;
+            d.role = forms::AccessibleRole::Link;
+            d.name.assign(HomePageUrl, HomePageUrl + sizeof HomePageUrl - 1); // ASCII
+            d.defaultAction = L"ジャンプ";
+            d.focusable = true;
+            d.focused = picDisplay_.HasFocus();
+            return d;
+        },
+        [this] { OpenHomePage(); }));
     Timer1_.SetInterval(kFrameMs);
     Timer1_.SetEnabled(false);
     Timer1_.onTick = [this] { DrawFrame(); };
@@ -229,8 +250,16 @@ void Banner::DrawFrame() {
     if (HDC display = picDisplay_.Dc()) {
         forms::RasterCopy(display, 0, 0, picDisplay_.ScaleWidth(), picDisplay_.ScaleHeight(),
                           picBuffer_.Dc(), 0, 0, forms::RasterOp::Copy);
+        DrawFocusCue(display);
     }
     ++framesDrawn_;
+}
+
+void Banner::DrawFocusCue(HDC dc) {
+    if (picDisplay_.HasFocus() && picDisplay_.ShowsFocusCues()) {
+        const RECT strip{0, 0, picDisplay_.ScaleWidth(), picDisplay_.ScaleHeight()};
+        DrawFocusRect(dc, &strip);
+    }
 }
 
 void Banner::OpenHomePage() {

@@ -19,6 +19,11 @@
 //
 // A frame creates no GDI object and allocates nothing: the pictures, the font
 // and the text are made once by Prepare().
+//
+// The strip is a tab stop, a link to a screen reader, named by its address.
+// With the focus, once the form shows focus cues, a dotted rectangle stands
+// around it over every frame. Its keys are the form's to hand on
+// (picDisplay.onKeyDown); the form's Enter reaches OpenHomePage through it.
 #pragma once
 
 #include <windows.h>
@@ -77,6 +82,8 @@ class Banner {
     const forms::PersistentImage& PictextB() const { return PictextB_; }
 
   private:
+    // The focus rectangle over the strip, when it is to be shown.
+    void DrawFocusCue(HDC dc);
     void ResizePIC(forms::PersistentImage& picIN, COLORREF back);
     void pTextOut(forms::PersistentImage& picIN, const std::wstring& sIn, const char* sFont,
                   std::int16_t iFontSize, bool bFontBold, std::int16_t xPos, std::int16_t yPos,

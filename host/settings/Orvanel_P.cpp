@@ -48,6 +48,70 @@ std::int16_t RepeatFromText(std::string_view text) {
     return forms::RoundToInt16(*number).value_or(0);
 }
 
+int FocusedRow(int mode) {
+    for (int row : kRowsOnScreen) {
+        if (row == mode) {
+            return row;
+        }
+    }
+    return kRowsOnScreen.front();
+}
+
+namespace {
+
+// The row `step` places below the focused one on the screen, wrapping.
+int RowBeside(int mode, int step) {
+    const int count = static_cast<int>(kRowsOnScreen.size());
+    int place = 0;
+    while (kRowsOnScreen[static_cast<std::size_t>(place)] != FocusedRow(mode)) {
+        ++place;
+    }
+    return kRowsOnScreen[static_cast<std::size_t>((place + step + count) % count)];
+}
+
+KeyOutcome Click(DialogStop button) {
+    return {KeyOutcome::Kind::Click, button, -1};
+}
+
+KeyOutcome Choose(int row) {
+    return {KeyOutcome::Kind::Choose, DialogStop::None, row};
+}
+
+} // namespace
+
+KeyOutcome DialogKeyOutcome(forms::Key key, DialogStop focus, int mode, bool listOpen) {
+    if (focus == DialogStop::Repeat && listOpen) {
+        return {};
+    }
+    const bool fileButtonEnabled = mode == 2;
+    switch (key) {
+    case forms::Key::Escape:
+        return {KeyOutcome::Kind::End, DialogStop::None, -1};
+    case forms::Key::Enter:
+        switch (focus) {
+        case DialogStop::Cancel:
+        case DialogStop::Banner:
+            return Click(focus);
+        case DialogStop::FileButton:
+            return fileButtonEnabled ? Click(focus) : KeyOutcome{};
+        default:
+            return Click(DialogStop::Save);
+        }
+    case forms::Key::Space:
+        if (focus == DialogStop::MusicChoice) {
+            return Choose(FocusedRow(mode));
+        }
+        return focus == DialogStop::Banner ? Click(focus) : KeyOutcome{};
+    case forms::Key::Up:
+    case forms::Key::Left:
+        return focus == DialogStop::MusicChoice ? Choose(RowBeside(mode, -1)) : KeyOutcome{};
+    case forms::Key::Down:
+    case forms::Key::Right:
+        return focus == DialogStop::MusicChoice ? Choose(RowBeside(mode, +1)) : KeyOutcome{};
+    }
+    return {};
+}
+
 const char* SaveRefusedText(SaveRefusal refusal) {
     switch (refusal) {
     case SaveRefusal::Undone:
@@ -166,6 +230,38 @@ void SettingsDialogController::OnSaveClick() {
 
 void SettingsDialogController::OnCancelClick() {
     platform_.UnloadForm();
+}
+
+void SettingsDialogController::OnKey(forms::Key key, DialogStop focus, bool listOpen) {
+    const KeyOutcome outcome = DialogKeyOutcome(key, focus, BgmMode, listOpen);
+    switch (outcome.kind) {
+    case KeyOutcome::Kind::Nothing:
+        break;
+    case KeyOutcome::Kind::Choose:
+        OnModeRowMouseDown(outcome.row);
+        break;
+    case KeyOutcome::Kind::End:
+        OnCancelClick();
+        break;
+    case KeyOutcome::Kind::Click:
+        switch (outcome.button) {
+        case DialogStop::Save:
+            OnSaveClick();
+            break;
+        case DialogStop::Cancel:
+            OnCancelClick();
+            break;
+        case DialogStop::FileButton:
+            OnFileButtonClick();
+            break;
+        case DialogStop::Banner:
+            platform_.OpenHomePage();
+            break;
+        default:
+            break;
+        }
+        break;
+    }
 }
 
 void SettingsDialogController::OnUnload() {

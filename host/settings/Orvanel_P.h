@@ -5,13 +5,19 @@
 // The handlers' logic is here, over SettingsDialogPlatform; Orvanel_P_win32.cpp
 // is the form with its controls. The mode rows read, top to bottom: audio CD
 // (row 1), no music (row 0), music file (row 2); a row's index is the mode.
+//
+// From the keyboard the rows are one choice, like radio buttons in the order
+// they stand on the screen; DialogKeyOutcome says what each key does.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "keys.h"
 
 // --- Rules --------------------------------------------------------------------
 
@@ -47,6 +53,40 @@ enum class SaveRefusal {
 // follows it.
 const char* SaveRefusedText(SaveRefusal refusal);
 
+// --- Keys ---------------------------------------------------------------------
+
+// The mode rows as they stand on the screen, top to bottom.
+inline constexpr std::array<int, 3> kRowsOnScreen = {1, 0, 2};
+
+// Where the keyboard focus is: one of the dialog's stops, in Tab order, or
+// none of them.
+enum class DialogStop { None, MusicChoice, Repeat, FileButton, Save, Cancel, Banner };
+
+// The row the music choice's focus stands at: the chosen row, or the top row
+// when the mode is none of the rows.
+int FocusedRow(int mode);
+
+// What a key does, given where the focus is, the mode (which decides whether
+// "..." is enabled) and whether the repeat box's list is open.
+struct KeyOutcome {
+    enum class Kind {
+        Nothing,
+        Click,  // as a click on `button` (Save, Cancel, FileButton or Banner)
+        Choose, // as a press on `row`
+        End,    // the dialog ends as "ｷｬﾝｾﾙ" ends it
+    };
+    Kind kind = Kind::Nothing;
+    DialogStop button = DialogStop::None;
+    int row = -1;
+};
+//   Escape                   ends the dialog
+//   Enter                    clicks "設定", or the focused button or banner
+//   Space                    chooses the focused row; opens the focused banner
+//   Up, Left / Down, Right   choose the row above / below, wrapping
+// A disabled "..." ignores keys; while the list is open, keys are the list's.
+// Space on a skinned button is the button's own (Command.h).
+KeyOutcome DialogKeyOutcome(forms::Key key, DialogStop focus, int mode, bool listOpen);
+
 // --- Handlers -----------------------------------------------------------------
 
 struct SettingsDialogPlatform {
@@ -81,6 +121,8 @@ struct SettingsDialogPlatform {
     // stopped at unload before the closing animation.
     virtual void StartBanner() = 0;
     virtual void StopBanner() = 0;
+    // What a click on the banner does: the home page opened.
+    virtual void OpenHomePage() = 0;
 
     // The mouse position in screen pixels; nothing when it cannot be read.
     struct Point {
@@ -137,6 +179,8 @@ class SettingsDialogController {
     void OnCancelClick(); // Cmd_Can
     // Every way of closing: "設定", "ｷｬﾝｾﾙ", the close box, the system.
     void OnUnload();
+    // A key of the dialog (DialogKeyOutcome).
+    void OnKey(forms::Key key, DialogStop focus, bool listOpen);
 
   private:
     void ShowMode(int mode);

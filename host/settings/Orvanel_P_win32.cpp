@@ -5,6 +5,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "Orvanel_B.h"
 #include "Orvanel_B_win32.h"
@@ -38,6 +39,23 @@ void WhiteLabel(forms::Label& label, const char* utf8Caption) {
     label.SetCaption(forms::WidenUtf8(utf8Caption));
 }
 
+// The place of a row (0 to 2) among the choice's parts: its place on the
+// screen, from 1.
+int PartOfRow(int row) {
+    for (std::size_t i = 0; i < kRowsOnScreen.size(); ++i) {
+        if (kRowsOnScreen[i] == row) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+// A rectangle of `from`'s client area on the screen.
+RECT OnScreen(HWND from, RECT r) {
+    MapWindowPoints(from, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
 // A label sized to its text, standing at a place in twips.
 void TextLabel(forms::Label& label, double left, double top, const char* utf8Caption) {
     WhiteLabel(label, utf8Caption);
@@ -46,6 +64,61 @@ void TextLabel(forms::Label& label, double left, double top, const char* utf8Cap
 }
 
 } // namespace
+
+// The music choice to a screen reader: a group of three radio buttons, the
+// rows in their order on the screen.
+class Orvanel_P::ChoiceSpeech final : public forms::AccessibleSource {
+  public:
+    explicit ChoiceSpeech(Orvanel_P& dialog) : d_(dialog) {}
+
+    int PartCount() override { return static_cast<int>(kRowsOnScreen.size()); }
+
+    forms::AccessibleDescription Describe(int part) override {
+        forms::AccessibleDescription d;
+        d.focusable = true;
+        if (part == 0) {
+            d.role = forms::AccessibleRole::Grouping;
+            d.name = d_.lbl15.Caption();
+            return d;
+        }
+        const int row = RowOf(part);
+        d.role = forms::AccessibleRole::RadioButton;
+        d.name = d_.lbl_BGM[static_cast<std::size_t>(row)].Caption();
+        d.defaultAction = L"チェック";
+        d.checked = BgmMode == row;
+        d.focused = d_.BGM_Choice.HasFocus() && FocusedRow(BgmMode) == row;
+        return d;
+    }
+
+    std::optional<RECT> PartRect(int part) override {
+        HWND panel = d_.Pic_C0.Hwnd();
+        if (!panel) {
+            return std::nullopt;
+        }
+        if (part > 0) {
+            return OnScreen(panel, d_.RowRect(RowOf(part)));
+        }
+        RECT all{};
+        for (int row : kRowsOnScreen) {
+            const RECT r = d_.RowRect(row);
+            UnionRect(&all, &all, &r);
+        }
+        return OnScreen(panel, all);
+    }
+
+    int FocusedPart() override { return PartOfRow(FocusedRow(BgmMode)); }
+
+    void DoDefaultAction(int part) override {
+        if (part > 0) {
+            d_.controller_.OnModeRowMouseDown(RowOf(part));
+        }
+    }
+
+  private:
+    static int RowOf(int part) { return kRowsOnScreen[static_cast<std::size_t>(part - 1)]; }
+
+    Orvanel_P& d_;
+};
 
 Orvanel_P::Orvanel_P() : Form(orvanel::Wide(orvanel::kDialogTitle).text) {
     SetBorderStyle(forms::BorderStyle::FixedSingle);
@@ -57,6 +130,32 @@ Orvanel_P::Orvanel_P() : Form(orvanel::Wide(orvanel::kDialogTitle).text) {
     Form::Move(0, 0, kWidthTwips, kHeightTwips);
     Layout();
     Timer1.SetInterval(30);
+    Speak();
+}
+
+void Orvanel_P::Speak() {
+    using forms::AccessibleDescription;
+    using forms::AccessibleRole;
+    SetAccessible(std::make_shared<forms::AccessibleControl>([this] {
+        AccessibleDescription d;
+        d.role = AccessibleRole::Dialog;
+        d.name = Caption();
+        return d;
+    }));
+    BGM_Choice.SetAccessible(std::make_shared<ChoiceSpeech>(*this));
+    // Named by the label beside it, as the screen shows it.
+    BGM_Repeat.SetAccessible(std::make_shared<forms::AccessibleControl>([this] {
+        AccessibleDescription d;
+        d.role = AccessibleRole::ComboBox;
+        d.name = lbl14.Caption();
+        d.value = BGM_Repeat.Text();
+        d.unavailable = !BGM_Repeat.WindowEnabled();
+        d.focusable = !d.unavailable;
+        d.focused = BGM_Repeat.HasFocus();
+        return d;
+    }));
+    // Its caption is three dots: it is named for what it does.
+    Cmd_BGM.SetAccessibleName(L"参照");
 }
 
 forms::PropertyBag Orvanel_P::ButtonLayout(const char* caption) {
@@ -91,6 +190,11 @@ void Orvanel_P::Layout() {
         Img_BGM[row].onMouseDown = select;
         lbl_BGM[row].onMouseDown = select;
     }
+    BGM_Choice.SetWantsArrows(true);
+    BGM_Choice.onKeyDown = [this](forms::Key key) { OnKey(key); };
+    BGM_Choice.onGotFocus = [this] { ShowChoiceFocus(); };
+    BGM_Choice.onLostFocus = [this] { ShowChoiceFocus(); };
+    BGM_Choice.onCuesChanged = [this] { ShowChoiceFocus(); };
 
     BGM_Repeat.MoveTwips(1380, 540, 615, 300);
     TextLabel(lbl14, 2040, 600, u8"曲目をﾘﾋﾟｰﾄ");
@@ -107,6 +211,7 @@ void Orvanel_P::Layout() {
 
     picDisplay.MoveTwips(180, 2700, 4635, 375);
     picDisplay.SetBackColor(kBlack);
+    picDisplay.onKeyDown = [this](forms::Key key) { OnKey(key); };
     TextLabel(lbl7, 180, 3060, kCreditLine);
 
     Img_Ra[0].MoveTwips(8040, 300, 180, 180);
@@ -117,6 +222,8 @@ void Orvanel_P::Layout() {
 
 void Orvanel_P::OnLoad() {
     HoldEveryControl();
+    // The keyboard starts at the music choice.
+    SetActivationFocus(BGM_Choice.Hwnd());
     controller_.OnLoad();
 }
 
@@ -137,6 +244,57 @@ void Orvanel_P::HoldEveryControl() {
 
 void Orvanel_P::OnUnload() {
     controller_.OnUnload();
+}
+
+void Orvanel_P::OnDialogKey(forms::Key key) {
+    OnKey(key);
+}
+
+void Orvanel_P::OnKey(forms::Key key) {
+    controller_.OnKey(key, FocusedStop(), BGM_Repeat.ListOpen());
+}
+
+DialogStop Orvanel_P::FocusedStop() const {
+    const std::pair<bool, DialogStop> stops[] = {
+        {BGM_Choice.HasFocus(), DialogStop::MusicChoice},
+        {BGM_Repeat.HasFocus(), DialogStop::Repeat},
+        {Cmd_BGM.HasFocus(), DialogStop::FileButton},
+        {Cmd_Set.HasFocus(), DialogStop::Save},
+        {Cmd_Can.HasFocus(), DialogStop::Cancel},
+        {picDisplay.HasFocus(), DialogStop::Banner},
+    };
+    for (const auto& [has, stop] : stops) {
+        if (has) {
+            return stop;
+        }
+    }
+    return DialogStop::None;
+}
+
+RECT Orvanel_P::RowRect(int row) const {
+    const RECT box = Img_BGM[static_cast<std::size_t>(row)].Bounds();
+    const RECT caption = lbl_BGM[static_cast<std::size_t>(row)].Bounds();
+    RECT both{};
+    UnionRect(&both, &box, &caption);
+    return both;
+}
+
+void Orvanel_P::ShowChoiceFocus() {
+    const int row = FocusedRow(BgmMode);
+    const bool focused = BGM_Choice.HasFocus();
+    std::optional<RECT> cue;
+    if (focused && BGM_Choice.ShowsFocusCues()) {
+        // Around the caption, clear of its letters and of the box beside it.
+        RECT r = lbl_BGM[static_cast<std::size_t>(row)].Bounds();
+        InflateRect(&r, 1, 1);
+        cue = r;
+    }
+    Pic_C0.SetFocusRect(cue);
+    // The focus moved to another row: the choice says so itself.
+    if (focused && announcedRow_ && *announcedRow_ != row) {
+        forms::AnnounceFocus(BGM_Choice.Hwnd(), PartOfRow(row));
+    }
+    announcedRow_ = focused ? std::optional<int>(row) : std::nullopt;
 }
 
 double Orvanel_P::ScreenWidthTwips() {
@@ -171,6 +329,11 @@ void Orvanel_P::SetBackColoursBlack() {
 }
 
 void Orvanel_P::EnableRepeat(bool enabled) {
+    // A disabled window loses the focus to nothing: the choice, whose row
+    // disabled it, keeps it instead.
+    if (!enabled && BGM_Repeat.HasFocus()) {
+        SetFocus(BGM_Choice.Hwnd());
+    }
     BGM_Repeat.SetWindowEnabled(enabled);
 }
 
@@ -180,6 +343,8 @@ void Orvanel_P::EnableFileButton(bool enabled) {
 
 void Orvanel_P::MarkRow(int row, bool selected) {
     Img_BGM[static_cast<std::size_t>(row)].SetPicture(Img_Ra[selected ? 1 : 0].GetPicture());
+    forms::AnnounceStateChange(BGM_Choice.Hwnd(), PartOfRow(row));
+    ShowChoiceFocus();
 }
 
 void Orvanel_P::SetRepeatText(const std::string& text) {
@@ -204,6 +369,10 @@ void Orvanel_P::StartBanner() {
 
 void Orvanel_P::StopBanner() {
     banner_.Stop();
+}
+
+void Orvanel_P::OpenHomePage() {
+    banner_.OpenHomePage();
 }
 
 std::optional<SettingsDialogPlatform::Point> Orvanel_P::CursorPos() {

@@ -2,15 +2,22 @@
 // fixed single border, no minimise or maximise box. Every control stands at
 // its place in twips, so the layout follows the screen's twips per pixel. Its
 // handlers are those of SettingsDialogController (Orvanel_P.h).
+//
+// The keyboard's stops, in Tab order: the music choice (BGM_Choice, one stop
+// for the three rows, which the panel goes on drawing), the repeat box,
+// "...", "設定", "ｷｬﾝｾﾙ" and the banner. Each tells a screen reader what it
+// is; the rows are parts of the choice, in their order on the screen.
 #pragma once
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "Banner_win32.h"
 #include "Command_win32.h"
 #include "Orvanel_P.h"
 #include "controls_win32.h"
+#include "focus_stop_win32.h"
 #include "form_win32.h"
 
 class Orvanel_P : public forms::Form, private SettingsDialogPlatform {
@@ -31,6 +38,8 @@ class Orvanel_P : public forms::Form, private SettingsDialogPlatform {
                                         forms::Image(Pic_C0)};
     std::array<forms::Label, 3> lbl_BGM{forms::Label(Pic_C0), forms::Label(Pic_C0),
                                         forms::Label(Pic_C0)};
+    // The rows' keyboard stop; first in Tab order, so made before the rest.
+    forms::FocusStop BGM_Choice{Pic_C0};
     forms::ComboBox BGM_Repeat{Pic_C0};
     forms::Label lbl14{Pic_C0};
     Command Cmd_BGM{Pic_C0, ButtonLayout("..."), skins_};
@@ -54,6 +63,7 @@ class Orvanel_P : public forms::Form, private SettingsDialogPlatform {
   protected:
     void OnLoad() override;
     void OnUnload() override;
+    void OnDialogKey(forms::Key key) override;
 
   private:
     // The panel as the container of what it holds (a picture box made from
@@ -64,6 +74,15 @@ class Orvanel_P : public forms::Form, private SettingsDialogPlatform {
     static forms::PropertyBag ButtonLayout(const char* caption);
     void Layout();
     void HoldEveryControl();
+    class ChoiceSpeech;
+    void Speak();
+    void OnKey(forms::Key key);
+    DialogStop FocusedStop() const;
+    // The focus rectangle around the focused row's caption, and the row
+    // announced, as the choice's focus and the keyboard cues stand.
+    void ShowChoiceFocus();
+    // A row's place: its box and caption, in the panel's pixels.
+    RECT RowRect(int row) const;
 
     // SettingsDialogPlatform
     double ScreenWidthTwips() override;
@@ -82,6 +101,7 @@ class Orvanel_P : public forms::Form, private SettingsDialogPlatform {
     void ShowFileName(const std::string& path) override;
     void StartBanner() override;
     void StopBanner() override;
+    void OpenHomePage() override;
     std::optional<Point> CursorPos() override;
     void AnimateOpen() override;
     void AnimateClose() override;
@@ -96,4 +116,5 @@ class Orvanel_P : public forms::Form, private SettingsDialogPlatform {
     void UnloadForm() override;
 
     SettingsDialogController controller_{*this};
+    std::optional<int> announcedRow_; // the row a screen reader was told has the focus
 };

@@ -22,6 +22,8 @@ using Log = std::vector<std::string>;
 //   focus blur  focus gained and lost
 //   off over    a poll tick with the cursor off or over the control
 //   init        the container's Initialize
+//   space space-up  Space pressed and released; enter  Enter pressed
+//   action      a screen reader's default action
 void Play(CommandController& c, RecordingCommand& p, const std::string& script) {
     std::istringstream in(script);
     std::string event;
@@ -41,6 +43,12 @@ void Play(CommandController& c, RecordingCommand& p, const std::string& script) 
             c.OnPollTick();
         } else if (event == "init") {
             c.Initialize();
+        } else if (event == "space" || event == "enter") {
+            c.OnKeyDown(event == "space" ? forms::Key::Space : forms::Key::Enter);
+        } else if (event == "space-up") {
+            c.OnKeyUp(forms::Key::Space);
+        } else if (event == "action") {
+            c.OnDefaultAction();
         } else {
             FAIL() << "unknown event " << event;
         }
@@ -124,6 +132,55 @@ TEST_F(CommandTest, StateMachineOverSequencesOfEvents) {
         EXPECT_EQ(p.log, c.expected) << c.script;
         EXPECT_EQ(b.ButtonState(), c.state) << c.script;
     }
+}
+
+TEST_F(CommandTest, SpacePressesWhileHeldAndClicksOnItsRelease) {
+    struct Case {
+        const char* script;
+        Log expected;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"focus space space-up",
+         {"paint Selected", "paint Pressed", "paint Selected", "Click"},
+         true},
+        // Held, the key repeats: one press, one click.
+        {"focus space space space space-up",
+         {"paint Selected", "paint Pressed", "paint Selected", "Click"},
+         true},
+        // Hovered as well: the release shows hover and focus.
+        {"move focus space space-up",
+         {"paint HighLight", "paint Pressed", "paint Pressed", "paint HighLightSelect", "Click"},
+         true},
+        // The focus leaves while Space is held: no click.
+        {"focus space blur space-up", {"paint Selected", "paint Pressed", "paint Normal"}, true},
+        // A release without its press (the press went to another control).
+        {"focus space-up", {"paint Selected"}, true},
+        // Enter is the form's, not the button's.
+        {"focus enter", {"paint Selected"}, true},
+        {"action", {"Click"}, true},
+        // Disabled: keys and the default action do nothing.
+        {"focus space space-up enter action", {}, false},
+    };
+    for (const Case& c : cases) {
+        RecordingCommand p;
+        CommandController b(p);
+        b.ReadProperties(forms::PropertyBag());
+        b.Initialize();
+        b.SetEnabled(c.enabled ? kTrue16 : kFalse16);
+        p.log.clear();
+        Play(b, p, c.script);
+        EXPECT_EQ(p.log, c.expected) << c.script;
+    }
+}
+
+TEST_F(CommandTest, OnlyAnEnabledButtonIsATabStop) {
+    MakeLive();
+    EXPECT_TRUE(platform.tabStop);
+    button.SetEnabled(kFalse16);
+    EXPECT_FALSE(platform.tabStop);
+    button.SetEnabled(kTrue16);
+    EXPECT_TRUE(platform.tabStop);
 }
 
 TEST_F(CommandTest, BeforeInitializeStateIsZeroAndThereIsNoPoll) {

@@ -27,6 +27,7 @@ struct RecordingCommand : CommandPlatform {
     std::int32_t colour = 0;
     forms::FontDescription font = ambient;
     bool captionEnabled = true;
+    bool tabStop = true;
     std::optional<CaptionPlace> place;
     std::optional<CommandFace> lastFace;
     std::vector<std::string> changed;
@@ -71,6 +72,7 @@ struct RecordingCommand : CommandPlatform {
         ++cursorQueries;
         return cursorOver;
     }
+    void SetTabStop(bool on) override { tabStop = on; }
     void PropertyChanged(const char* name) override { changed.push_back(name); }
     void RaiseClick() override { log.push_back("Click"); }
 };

@@ -91,6 +91,7 @@ struct RecordingDialog : SettingsDialogPlatform {
     }
     void StartBanner() override { bannerStarted = true; }
     void StopBanner() override { log.push_back("banner stop"); }
+    void OpenHomePage() override { log.push_back("open home page"); }
     std::optional<Point> CursorPos() override { return cursor; }
     void AnimateOpen() override { openedFrom = Point{StartCursorX, StartCursorY}; }
     void AnimateClose() override {
@@ -487,4 +488,153 @@ TEST_F(SettingsDialogTest, UnloadStopsTheBannerThenAnimatesBackToTheStartPoint) 
     dialog.OnUnload();
     const Log expected = {"banner stop", "animate close to 500,400"};
     EXPECT_EQ(platform.log, expected);
+}
+
+// --- Keys ---------------------------------------------------------------------
+
+namespace {
+
+using forms::Key;
+using Kind = KeyOutcome::Kind;
+
+std::string Describe(const KeyOutcome& o) {
+    switch (o.kind) {
+    case Kind::Nothing:
+        return "nothing";
+    case Kind::End:
+        return "end";
+    case Kind::Choose:
+        return "choose " + std::to_string(o.row);
+    case Kind::Click:
+        switch (o.button) {
+        case DialogStop::Save:
+            return "click save";
+        case DialogStop::Cancel:
+            return "click cancel";
+        case DialogStop::FileButton:
+            return "click file";
+        case DialogStop::Banner:
+            return "click banner";
+        default:
+            return "click ?";
+        }
+    }
+    return "?";
+}
+
+} // namespace
+
+TEST(DialogKeyOutcome, KeyFocusAndModeAgainstWhatHappens) {
+    using S = DialogStop;
+    const struct {
+        Key key;
+        DialogStop focus;
+        int mode;
+        bool listOpen;
+        const char* outcome;
+    } cases[] = {
+        // Escape ends the dialog from anywhere, a disabled "..." included...
+        {Key::Escape, S::MusicChoice, 1, false, "end"},
+        {Key::Escape, S::Repeat, 1, false, "end"},
+        {Key::Escape, S::FileButton, 0, false, "end"},
+        {Key::Escape, S::Save, 2, false, "end"},
+        {Key::Escape, S::Banner, 0, false, "end"},
+        {Key::Escape, S::None, 0, false, "end"},
+        // ...but an open list only closes.
+        {Key::Escape, S::Repeat, 1, true, "nothing"},
+        // Enter is "設定" unless another button or the banner has the focus.
+        {Key::Enter, S::MusicChoice, 0, false, "click save"},
+        {Key::Enter, S::Repeat, 1, false, "click save"},
+        {Key::Enter, S::Save, 1, false, "click save"},
+        {Key::Enter, S::None, 5, false, "click save"},
+        {Key::Enter, S::Cancel, 1, false, "click cancel"},
+        {Key::Enter, S::Banner, 1, false, "click banner"},
+        {Key::Enter, S::FileButton, 2, false, "click file"},
+        {Key::Enter, S::Repeat, 1, true, "nothing"},
+        // "..." is disabled in every other mode and ignores keys.
+        {Key::Enter, S::FileButton, 0, false, "nothing"},
+        {Key::Enter, S::FileButton, 1, false, "nothing"},
+        {Key::Enter, S::FileButton, 5, false, "nothing"},
+        // Space chooses the focused row: the chosen one, else the top row.
+        {Key::Space, S::MusicChoice, 0, false, "choose 0"},
+        {Key::Space, S::MusicChoice, 2, false, "choose 2"},
+        {Key::Space, S::MusicChoice, 5, false, "choose 1"},
+        {Key::Space, S::Banner, 0, false, "click banner"},
+        // A skinned button takes Space itself; the repeat box types a blank.
+        {Key::Space, S::Save, 0, false, "nothing"},
+        {Key::Space, S::Repeat, 1, false, "nothing"},
+        // The arrows go through the rows as they stand on the screen (CD, none,
+        // file), wrapping at the ends.
+        {Key::Down, S::MusicChoice, 1, false, "choose 0"},
+        {Key::Down, S::MusicChoice, 0, false, "choose 2"},
+        {Key::Down, S::MusicChoice, 2, false, "choose 1"},
+        {Key::Right, S::MusicChoice, 0, false, "choose 2"},
+        {Key::Up, S::MusicChoice, 1, false, "choose 2"},
+        {Key::Up, S::MusicChoice, 2, false, "choose 0"},
+        {Key::Up, S::MusicChoice, 0, false, "choose 1"},
+        {Key::Left, S::MusicChoice, 2, false, "choose 0"},
+        // No row chosen: from the top row, where the focus stands.
+        {Key::Down, S::MusicChoice, 5, false, "choose 0"},
+        {Key::Up, S::MusicChoice, -1, false, "choose 2"},
+        // Elsewhere the arrows choose nothing.
+        {Key::Down, S::Save, 1, false, "nothing"},
+        {Key::Up, S::Repeat, 1, false, "nothing"},
+        {Key::Down, S::Repeat, 1, true, "nothing"},
+        {Key::Left, S::Banner, 1, false, "nothing"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Describe(DialogKeyOutcome(c.key, c.focus, c.mode, c.listOpen)), c.outcome)
+            << "key " << static_cast<int>(c.key) << ", focus " << static_cast<int>(c.focus)
+            << ", mode " << c.mode << (c.listOpen ? ", list open" : "");
+    }
+}
+
+TEST_F(SettingsDialogTest, ArrowsAndSpaceDoWhatAPressOnTheRowDoes) {
+    // The same rows by the mouse and by the keys: the same marks, enabled
+    // states and paint, in the same order.
+    Loaded(1, 3, "");
+    for (int row : {0, 2, 1}) {
+        dialog.OnModeRowMouseDown(row);
+    }
+    const Log byMouse = platform.log;
+    Loaded(1, 3, "");
+    for (int i = 0; i < 3; ++i) {
+        dialog.OnKey(Key::Down, DialogStop::MusicChoice, false);
+    }
+    EXPECT_EQ(platform.log, byMouse);
+    EXPECT_EQ(BgmMode, 1);
+
+    // No row chosen: Space chooses the top row.
+    Loaded(7, 0, "");
+    dialog.OnKey(Key::Space, DialogStop::MusicChoice, false);
+    EXPECT_EQ(BgmMode, 1);
+    EXPECT_TRUE(platform.marks[1]);
+    EXPECT_TRUE(platform.repeatEnabled);
+}
+
+TEST_F(SettingsDialogTest, KeysSaveCancelChooseTheFileAndOpenTheBanner) {
+    const struct {
+        Key key;
+        DialogStop focus;
+        int mode;
+        Log log;
+        int writes;
+    } cases[] = {
+        {Key::Enter, DialogStop::MusicChoice, 2, {"unload"}, 3},
+        {Key::Escape, DialogStop::Save, 2, {"unload"}, 0},
+        {Key::Enter, DialogStop::Cancel, 2, {"unload"}, 0},
+        {Key::Enter, DialogStop::FileButton, 2, {"choose file"}, 0},
+        {Key::Enter, DialogStop::FileButton, 1, {}, 0},
+        {Key::Enter, DialogStop::Banner, 0, {"open home page"}, 0},
+        {Key::Space, DialogStop::Banner, 0, {"open home page"}, 0},
+        {Key::Escape, DialogStop::Repeat, 1, {}, 0},
+    };
+    for (const auto& c : cases) {
+        RecordingDialog p;
+        SettingsDialogController d(p);
+        BgmMode = static_cast<std::int16_t>(c.mode);
+        d.OnKey(c.key, c.focus, c.key == Key::Escape && c.focus == DialogStop::Repeat);
+        EXPECT_EQ(p.log, c.log) << Describe(DialogKeyOutcome(c.key, c.focus, c.mode, false));
+        EXPECT_EQ(p.writes, c.writes);
+    }
 }

@@ -7,6 +7,8 @@
 //   dialog_probe items TITLE   the list entries of each combo box inside the
 //                              window: their count, then the entries between
 //                              "|" characters
+//   dialog_probe focus TITLE   the window inside the window that has the
+//                              keyboard focus (exit code 4 when none has)
 //   dialog_probe hold PATH     holds the file open without sharing it, as
 //                              another program may, until killed
 //   dialog_probe name TITLE TEXT
@@ -126,8 +128,9 @@ int WriteFileName(HWND owner, const wchar_t* text) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
-        std::fprintf(stderr,
-                     "usage: dialog_probe tree|owned|items TITLE | name TITLE TEXT | hold PATH\n");
+        std::fprintf(
+            stderr,
+            "usage: dialog_probe tree|owned|items|focus TITLE | name TITLE TEXT | hold PATH\n");
         return 2;
     }
     const std::wstring verb = argv[1];
@@ -156,6 +159,16 @@ int wmain(int argc, wchar_t** argv) {
                     GetDeviceCaps(screen, LOGPIXELSX));
         ReleaseDC(nullptr, screen);
         EnumChildWindows(window, PrintChild, 0);
+    } else if (verb == L"focus") {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ||
+            !info.hwndFocus || !IsChild(window, info.hwndFocus)) {
+            std::printf("none\n");
+            std::fflush(stdout);
+            return 4;
+        }
+        PrintWindow(info.hwndFocus);
     } else if (verb == L"items") {
         EnumChildWindows(window, PrintItems, 0);
     } else if (verb == L"owned") {
