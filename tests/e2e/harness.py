@@ -425,12 +425,26 @@ class Session:
         return p
 
     def start_fixture_desktop(self):
-        """Paint the known test pattern over every monitor and wait for it."""
-        p = self.start(self.testbin("fixture_desktop.exe"))
-        self.wait_window(DESKTOP_TITLE, timeout=60)
-        self.wait_until(lambda: self.monitors_match(self.fixture_desktops()),
-                        timeout=30, what="fixture desktop painted")
-        return p
+        """Paint the known test pattern over every monitor and wait for it.
+
+        Once in a long while (seen on two monitors) the stand-in desktop is up
+        but not as expected: then the screen is kept as an artefact, and the
+        desktop and this prefix's wineserver are started afresh, once."""
+        for attempt in (1, 2):
+            p = self.start(self.testbin("fixture_desktop.exe"))
+            self.wait_window(DESKTOP_TITLE, timeout=60)
+            try:
+                self.wait_until(lambda: self.monitors_match(self.fixture_desktops()),
+                                timeout=15 * attempt, what="fixture desktop painted")
+                return p
+            except AssertionError:
+                if attempt == 2:
+                    raise
+                artifacts = os.path.join(ROOT, "build", "e2e-artifacts")
+                os.makedirs(artifacts, exist_ok=True)
+                self.screenshot(os.path.join(artifacts, "fixture_desktop_unpainted.png"))
+                p.kill()
+                self.wineserver_kill()
 
     def fixture_desktops(self):
         """What fixture_desktop.exe paints on each monitor, in the order of
