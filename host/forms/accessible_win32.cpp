@@ -59,9 +59,15 @@ HRESULT Text(const std::wstring& text, BSTR* out) {
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
+// How Active Accessibility names a part: part 0, the control itself, is
+// CHILDID_SELF.
+long ChildId(int part) {
+    return part == 0 ? CHILDID_SELF : part;
+}
+
 void SetPart(VARIANT* v, int part) {
     v->vt = VT_I4;
-    v->lVal = part == 0 ? CHILDID_SELF : part;
+    v->lVal = ChildId(part);
 }
 
 class AccessibleObject final : public IAccessible {
@@ -386,11 +392,11 @@ LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam,
 }
 
 void AnnounceFocus(HWND window, int part) {
-    NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, part == 0 ? CHILDID_SELF : part);
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, ChildId(part));
 }
 
 void AnnounceStateChange(HWND window, int part) {
-    NotifyWinEvent(EVENT_OBJECT_STATECHANGE, window, OBJID_CLIENT, part == 0 ? CHILDID_SELF : part);
+    NotifyWinEvent(EVENT_OBJECT_STATECHANGE, window, OBJID_CLIENT, ChildId(part));
 }
 
 } // namespace forms

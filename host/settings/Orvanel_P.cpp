@@ -1,5 +1,8 @@
 #include "Orvanel_P.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "Orvanel_B.h"
 #include "text.h"
 
@@ -48,24 +51,22 @@ std::int16_t RepeatFromText(std::string_view text) {
     return forms::RoundToInt16(*number).value_or(0);
 }
 
+std::size_t PlaceOnScreen(int mode) {
+    const auto found = std::find(kRowsOnScreen.begin(), kRowsOnScreen.end(), mode);
+    return found == kRowsOnScreen.end() ? 0
+                                        : static_cast<std::size_t>(found - kRowsOnScreen.begin());
+}
+
 int FocusedRow(int mode) {
-    for (int row : kRowsOnScreen) {
-        if (row == mode) {
-            return row;
-        }
-    }
-    return kRowsOnScreen.front();
+    return kRowsOnScreen[PlaceOnScreen(mode)];
 }
 
 namespace {
 
 // The row `step` places below the focused one on the screen, wrapping.
 int RowBeside(int mode, int step) {
-    const int count = static_cast<int>(kRowsOnScreen.size());
-    int place = 0;
-    while (kRowsOnScreen[static_cast<std::size_t>(place)] != FocusedRow(mode)) {
-        ++place;
-    }
+    const auto count = static_cast<std::ptrdiff_t>(kRowsOnScreen.size());
+    const auto place = static_cast<std::ptrdiff_t>(PlaceOnScreen(mode));
     return kRowsOnScreen[static_cast<std::size_t>((place + step + count) % count)];
 }
 

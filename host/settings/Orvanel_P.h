@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,6 +62,10 @@ inline constexpr std::array<int, 3> kRowsOnScreen = {1, 0, 2};
 // Where the keyboard focus is: one of the dialog's stops, in Tab order, or
 // none of them.
 enum class DialogStop { None, MusicChoice, Repeat, FileButton, Save, Cancel, Banner };
+
+// A row's place on the screen, from 0 at the top; the top row's for a mode
+// that is none of the rows.
+std::size_t PlaceOnScreen(int mode);
 
 // The row the music choice's focus stands at: the chosen row, or the top row
 // when the mode is none of the rows.

@@ -42,12 +42,7 @@ void WhiteLabel(forms::Label& label, const char* utf8Caption) {
 // The place of a row (0 to 2) among the choice's parts: its place on the
 // screen, from 1.
 int PartOfRow(int row) {
-    for (std::size_t i = 0; i < kRowsOnScreen.size(); ++i) {
-        if (kRowsOnScreen[i] == row) {
-            return static_cast<int>(i) + 1;
-        }
-    }
-    return 0;
+    return static_cast<int>(PlaceOnScreen(row)) + 1;
 }
 
 // A rectangle of `from`'s client area on the screen.

@@ -22,20 +22,10 @@
 #include <vector>
 
 #include "accessible_read_win32.h"
+#include "com_win32.h"
 #include "utf8_win32.h"
 
 namespace {
-
-// One reference, given back at scope end.
-template <typename T> struct Ref {
-    T* p = nullptr;
-    ~Ref() {
-        if (p) {
-            p->Release();
-        }
-    }
-    T* operator->() const { return p; }
-};
 
 struct Text {
     BSTR b = nullptr;
@@ -121,21 +111,21 @@ std::vector<HWND> Windows(HWND top) {
 
 int Tree(HWND top) {
     for (HWND window : Windows(top)) {
-        Ref<IAccessible> object;
+        forms::ComRef<IAccessible> object;
         HRESULT hr = AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible),
-                                                reinterpret_cast<void**>(&object.p));
+                                                object.PutVoid());
         if (FAILED(hr)) {
             std::fprintf(stderr, "window %p: %08lx\n", (void*)window, (unsigned long)hr);
             continue;
         }
-        PrintPart(object.p, CHILDID_SELF);
+        PrintPart(object.get(), CHILDID_SELF);
         long parts = 0;
         object->get_accChildCount(&parts);
         for (long part = 1; part <= parts; ++part) {
             // Parts that are objects of their own are windows, listed apart.
-            Ref<IDispatch> own;
-            if (object->get_accChild(AccessiblePart(part), &own.p) == S_FALSE) {
-                PrintPart(object.p, part);
+            forms::ComRef<IDispatch> own;
+            if (object->get_accChild(AccessiblePart(part), own.Put()) == S_FALSE) {
+                PrintPart(object.get(), part);
             }
         }
     }
@@ -144,15 +134,15 @@ int Tree(HWND top) {
 
 int Do(HWND top, const std::string& wanted) {
     for (HWND window : Windows(top)) {
-        Ref<IAccessible> object;
+        forms::ComRef<IAccessible> object;
         if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible),
-                                              reinterpret_cast<void**>(&object.p)))) {
+                                              object.PutVoid()))) {
             continue;
         }
         long parts = 0;
         object->get_accChildCount(&parts);
         for (long part = 0; part <= parts; ++part) {
-            if (Name(object.p, part) == wanted) {
+            if (Name(object.get(), part) == wanted) {
                 const HRESULT hr = object->accDoDefaultAction(AccessiblePart(part));
                 std::printf("%08lx\n", static_cast<unsigned long>(hr));
                 return SUCCEEDED(hr) ? 0 : 1;
@@ -163,15 +153,15 @@ int Do(HWND top, const std::string& wanted) {
 }
 
 void CALLBACK OnFocus(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
-    Ref<IAccessible> accessible;
+    forms::ComRef<IAccessible> accessible;
     VARIANT part;
     VariantInit(&part);
-    if (FAILED(AccessibleObjectFromEvent(window, object, child, &accessible.p, &part)) ||
+    if (FAILED(AccessibleObjectFromEvent(window, object, child, accessible.Put(), &part)) ||
         part.vt != VT_I4) {
         std::printf("focus\t?\t?\n");
     } else {
-        std::printf("focus\t%s\t%s\n", RoleOf(accessible.p, part.lVal).c_str(),
-                    Name(accessible.p, part.lVal).c_str());
+        std::printf("focus\t%s\t%s\n", RoleOf(accessible.get(), part.lVal).c_str(),
+                    Name(accessible.get(), part.lVal).c_str());
     }
     std::fflush(stdout);
 }
