@@ -82,6 +82,11 @@ inline Kelbrin::ScreenLayout Monitors(std::initializer_list<Kelbrin::Rect> areas
     return screen;
 }
 
+// What a tick count going in steps of `tickStep` reads at `t` on the fine clock.
+inline std::uint32_t TickCountAt(std::chrono::microseconds t, std::chrono::microseconds tickStep) {
+    return static_cast<std::uint32_t>((t / tickStep * tickStep).count() / 1000);
+}
+
 // The proportion a view's projection was made for: its vertical scale over
 // its horizontal one.
 inline double AspectOf(const Kelbrin::ViewDrawing& view) {
@@ -330,7 +335,7 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
         }
         Kelbrin::Clock clock;
         clock.fine = now;
-        clock.tickCount = static_cast<std::uint32_t>((now / tickStep * tickStep).count() / 1000);
+        clock.tickCount = TickCountAt(now, tickStep);
         return clock;
     }
 

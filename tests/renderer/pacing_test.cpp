@@ -52,11 +52,6 @@ FrameCost ColdAfterARest(microseconds warm, microseconds cold) {
 constexpr microseconds kWindowsTick{15625}; // 1/64 s, the system's usual step
 constexpr microseconds kFineTick{1000};     // a system asked for 1 ms, and Wine
 
-// What the fake's tick count reads at `t`.
-std::uint32_t TickAt(microseconds t, microseconds tickStep) {
-    return static_cast<std::uint32_t>((t / tickStep * tickStep).count() / 1000);
-}
-
 Kelbrin::ViewDrawing Picture(const Scene& scene) {
     return Kelbrin::DrawView(scene, {0, 0, 1024, 768}, 4.0f / 3.0f, 42);
 }
@@ -81,7 +76,7 @@ Steps LoopDrawingEveryFrame(const FrameCost& cost, microseconds tickStep, micros
         if (t >= length) {
             break;
         }
-        if (Kelbrin::StepScene(steps.scene, TickAt(t, tickStep))) {
+        if (Kelbrin::StepScene(steps.scene, kelbrin_test::TickCountAt(t, tickStep))) {
             steps.ticks.push_back(steps.scene.FrameTime);
         }
         const Kelbrin::ViewDrawing picture = Picture(steps.scene);
