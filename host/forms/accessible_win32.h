@@ -55,7 +55,8 @@ class AccessibleSource {
     virtual int FocusedPart() { return 0; }
     // What a click on the part does. It runs from the message loop once the
     // screen reader's call has returned, so a dialog it opens keeps no
-    // screen reader waiting.
+    // screen reader waiting; only for a part the control has (0 to
+    // PartCount()), whoever posted the message.
     virtual void DoDefaultAction(int part) { (void)part; }
 };
 

@@ -238,7 +238,10 @@ bool Container::KeyboardMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
         result = AnswerGetObject(Hwnd(), wParam, lParam, accessible_);
         return result != 0;
     case kDefaultActionMessage:
-        if (auto source = accessible_) {
+        // Any program can post this message: a part the source does not
+        // have does nothing.
+        if (auto source = accessible_;
+            source && wParam <= static_cast<WPARAM>(source->PartCount())) {
             detail::RunHandler([&] { source->DoDefaultAction(static_cast<int>(wParam)); });
         }
         return true;

@@ -104,13 +104,14 @@ class Orvanel_P::ChoiceSpeech final : public forms::AccessibleSource {
     int FocusedPart() override { return PartOfRow(FocusedRow(BgmMode)); }
 
     void DoDefaultAction(int part) override {
-        if (part > 0) {
+        if (part > 0 && part <= PartCount()) {
             d_.controller_.OnModeRowMouseDown(RowOf(part));
         }
     }
 
   private:
-    static int RowOf(int part) { return kRowsOnScreen[static_cast<std::size_t>(part - 1)]; }
+    // `part` is one of the rows, 1 to PartCount().
+    static int RowOf(int part) { return kRowsOnScreen.at(static_cast<std::size_t>(part - 1)); }
 
     Orvanel_P& d_;
 };

@@ -11,6 +11,12 @@
 //                              keyboard focus (exit code 4 when none has)
 //   dialog_probe hold PATH     holds the file open without sharing it, as
 //                              another program may, until killed
+//   dialog_probe post TITLE CLASS PART
+//                              posts the forms' default-action message for
+//                              PART (a number, taken as the message's wParam)
+//                              to every window of CLASS ("*": of any class) in
+//                              the window, the window itself included, as any
+//                              program may; writes how many it posted to
 //   dialog_probe name TITLE TEXT
 //                              writes TEXT into the file-name field of the
 //                              open-file dialog the window owns, as typed;
@@ -25,8 +31,10 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "accessible_win32.h"
 #include "utf8_win32.h"
 
 namespace {
@@ -68,6 +76,23 @@ BOOL CALLBACK PrintItems(HWND child, LPARAM) {
 
 BOOL CALLBACK PrintChild(HWND child, LPARAM) {
     PrintWindow(child);
+    return TRUE;
+}
+
+struct Post {
+    std::wstring cls;
+    WPARAM part;
+    int posted;
+};
+
+BOOL CALLBACK PostTo(HWND window, LPARAM param) {
+    auto* post = reinterpret_cast<Post*>(param);
+    wchar_t cls[256] = L"";
+    GetClassNameW(window, cls, 256);
+    if ((post->cls == L"*" || post->cls == cls) &&
+        PostMessageW(window, forms::kDefaultActionMessage, post->part, 0)) {
+        ++post->posted;
+    }
     return TRUE;
 }
 
@@ -130,7 +155,8 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
         std::fprintf(
             stderr,
-            "usage: dialog_probe tree|owned|items|focus TITLE | name TITLE TEXT | hold PATH\n");
+            "usage: dialog_probe tree|owned|items|focus TITLE | name TITLE TEXT | post TITLE CLASS "
+            "PART | hold PATH\n");
         return 2;
     }
     const std::wstring verb = argv[1];
@@ -174,6 +200,12 @@ int wmain(int argc, wchar_t** argv) {
     } else if (verb == L"owned") {
         Owned owned{window, nullptr};
         EnumWindows(PrintOwned, reinterpret_cast<LPARAM>(&owned));
+    } else if (verb == L"post" && argc >= 5) {
+        // Negative numbers wrap, as a program passing an int would have them.
+        Post post{argv[3], static_cast<WPARAM>(_wcstoi64(argv[4], nullptr, 0)), 0};
+        PostTo(window, reinterpret_cast<LPARAM>(&post));
+        EnumChildWindows(window, PostTo, reinterpret_cast<LPARAM>(&post));
+        std::printf("%d\n", post.posted);
     } else if (verb == L"name" && argc >= 4) {
         const int code = WriteFileName(window, argv[3]);
         std::fflush(stdout);

@@ -288,6 +288,37 @@ class DialogKeys(unittest.TestCase):
         self.keys(s, "Escape")
         self.assert_ended(s, host)
 
+    def test_a_posted_part_the_control_has_not_changes_nothing(self):
+        # Any program can post the default-action message. The music choice
+        # has parts 0 (itself) to 3; a button or the banner only part 0, its
+        # click. 2**32 + 1 is part 1 once cut to 32 bits.
+        parts = ["4", "100", "-1", "0x100000001", "0x7fffffffffffffff"]
+        cases = [("OrvanelFocusStop", p) for p in ["0"] + parts] + [("*", p) for p in parts]
+        s = self.session()
+        folder, host, d = self.open(s, mode=0, repeat=3)
+        panel = d.box(*PANEL_BOX, in_panel=False)
+        before = s.screenshot().crop(panel)
+        stored = read_bytes(ini_path(folder))
+        self.assertEqual(d.marked_rows(), [0])
+        self.assertEqual(d.combo(), (False, "3"))
+        for cls, part in cases:
+            with self.subTest(cls=cls, part=part):
+                code, out = d.probe("post", TITLE, cls, part)
+                self.assertEqual(code, 0)
+                self.assertGreater(int(out.split()[0]), 0)
+                time.sleep(0.3)
+                self.assertTrue(host.running())
+                self.assertEqual(d.marked_rows(), [0])
+                self.assertEqual(d.combo(), (False, "3"))
+                # The file button's look (disabled) and every mark as before.
+                self.assertIsNone(ImageChops.difference(before, s.screenshot().crop(panel))
+                                  .getbbox())
+        # The save writes what the dialog showed from the start: the profile
+        # service leaves values it already holds as they are.
+        d.press_button(SAVE)
+        self.assert_ended(s, host)
+        self.assertEqual(read_bytes(ini_path(folder)), stored)
+
     def test_a_screen_reader_hears_every_control(self):
         s = self.session()
         folder, host, d = self.open(s, mode=1, repeat=3)
