@@ -19,7 +19,7 @@ cmake --build --preset windows -j "$jobs"
 
 # One prefix for the whole run, made once; every Windows test gets its own display.
 export ORVANEL_WINEPREFIX="$PWD/build/wineprefix"
-/usr/bin/python3 -c 'import sys; sys.path.insert(0, "tests/e2e"); import harness; harness.ensure_prefix(); harness.ensure_prefix(dpi=120); harness.ensure_prefix(dpi=144)'
+/usr/bin/python3 -c 'import sys; sys.path.insert(0, "tests/e2e"); import harness; harness.ensure_prefix(); harness.ensure_prefix(dpi=120); harness.ensure_prefix(dpi=144); harness.ensure_prefix(keyboard_cues=True)'
 
 status=0
 ctest --preset native -j "$jobs" || status=1

@@ -75,7 +75,8 @@ class Container : public Window {
     // The arrow keys come to the window as keys rather than moving the focus.
     void SetWantsArrows(bool on) { wantsArrows_ = on; }
     bool HasFocus() const { return Hwnd() && GetFocus() == Hwnd(); }
-    // The form shows focus cues: the keyboard has been used in it.
+    // The form shows focus cues: the keyboard has been used in it, or the
+    // user has asked to see them always.
     bool ShowsFocusCues() const { return (uiState_ & UISF_HIDEFOCUS) == 0; }
     // A dotted focus rectangle over the content (pixels of the client area),
     // or none.
@@ -163,7 +164,7 @@ class Container : public Window {
     Graphic* pressed_ = nullptr; // control that got the button press, for its release
 
     bool wantsArrows_ = false;
-    WORD uiState_ = kCuesHidden; // until the keyboard is used
+    WORD uiState_ = StartingUiState(); // the form tells of changes
     std::optional<RECT> focusRect_;
     std::shared_ptr<AccessibleSource> accessible_;
 };

@@ -168,13 +168,16 @@ bool Form::Load() {
         return false;
     }
     loaded_ = true;
+    keyMovedFocus_ = false;
     ++g_loadedForms;
     if (icon_) {
         SetIcon(icon_);
     }
     WindowReady();
-    // The system's controls in it hide their cues with the form's own.
-    SendMessageW(Hwnd(), WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, kCuesHidden), 0);
+    // Every load starts from the user's setting; the system's controls in it
+    // show or hide their cues with the form's own.
+    SendMessageW(Hwnd(), WM_UPDATEUISTATE,
+                 MAKEWPARAM(StartingUiState() == 0 ? UIS_CLEAR : UIS_SET, kCuesHidden), 0);
     detail::RunHandler([this] { OnLoad(); });
     return loaded_;
 }
@@ -297,13 +300,16 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             // nothing the user chose to come back to (and a button would
             // show it): the form starts again where it started.
             HWND focus = GetFocus();
-            if (focus && IsChild(Hwnd(), focus) && ShowsFocusCues()) {
+            if (focus && IsChild(Hwnd(), focus) && keyMovedFocus_) {
                 lastFocus_ = focus;
             }
         } else if (HIWORD(wParam) == 0 && RestoreFocus()) {
             return 0;
         }
         break; // without a control to return to, the form takes the focus
+    case kFocusKeyMessage:
+        keyMovedFocus_ = true;
+        return 0;
     case WM_CLOSE:
         UnloadFor(UnloadReason::ControlMenu);
         return 0;

@@ -41,9 +41,10 @@
 // the order their controls were made; a form's handler OnDialogKey gets Enter
 // (unless the focused control takes it itself) and Escape. When the form is
 // activated, the focus goes to the control given to SetActivationFocus (or
-// to the form itself); once a key has moved the focus (the form shows focus
-// cues), activated again after a dialog it owns or from another program, the
-// form gives the focus back to the control that had it.
+// to the form itself); once a key has moved the focus, activated again after
+// a dialog it owns or from another program, the form gives the focus back to
+// the control that had it. Focus cues show from the first such key, or from
+// the start when the user has asked to see them always.
 //
 // Handlers run one at a time: a handler called from another (Load from a
 // handler, say) runs nested, but a timer tick never runs inside another
@@ -142,7 +143,8 @@ class Form : public Container {
     bool sessionQueried_ = false;
     int level_ = 0;
     std::vector<HWND> disabledByModal_;
-    HWND lastFocus_ = nullptr; // inside the form, when it was last deactivated
+    HWND lastFocus_ = nullptr;   // inside the form, when it was last deactivated
+    bool keyMovedFocus_ = false; // since it was loaded
 };
 
 // How many forms are loaded now.

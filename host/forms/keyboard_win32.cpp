@@ -33,13 +33,22 @@ WORD UpdatedUiState(WORD state, WPARAM wParam) {
     return state;
 }
 
+WORD StartingUiState() {
+    BOOL always = FALSE;
+    return SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &always, 0) && always ? 0 : kCuesHidden;
+}
+
 bool FocusCuesShown(HWND window) {
     return window && (SendMessageW(window, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;
 }
 
 void KeyboardUsed(HWND window) {
     HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
-    if (root && !FocusCuesShown(root)) {
+    if (!root) {
+        return;
+    }
+    SendMessageW(root, kFocusKeyMessage, 0, 0);
+    if (!FocusCuesShown(root)) {
         SendMessageW(root, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, kCuesHidden), 0);
     }
 }

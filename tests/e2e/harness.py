@@ -71,24 +71,42 @@ def wine_env(prefix, display):
 DESKTOP_TITLE = "Orvanel fixture desktop"
 
 # Bumped when the prefix's preparation changes, so older prefixes are remade.
-PREFIX_VERSION = "2"
+PREFIX_VERSION = "3"
 
 # Windows links its UI fonts to fonts with Japanese glyphs on every locale;
 # Wine does so only under a Japanese one, so the prefix is given the links.
 FONT_LINKS = ["Tahoma", "MS Shell Dlg", "MS Shell Dlg 2", "Microsoft Sans Serif", "MS UI Gothic"]
 
 
-def ensure_prefix(prefix=None, dpi=None):
+def _set_keyboard_cues(env, on):
+    """The user's "underline keyboard shortcuts and access keys" (Windows'
+    SPI_GETKEYBOARDCUES): Wine keeps it as bit 0x20 of the first byte of
+    UserPreferencesMask, and a new Wine prefix has it on, where Windows has it
+    off."""
+    key = r"HKCU\Control Panel\Desktop"
+    out = subprocess.run(["wine", "reg", "query", key, "/v", "UserPreferencesMask"], env=env,
+                         check=True, timeout=120, capture_output=True).stdout.decode()
+    mask = bytearray.fromhex(out.split("REG_BINARY")[1].split()[0])
+    mask[0] = (mask[0] | 0x20) if on else (mask[0] & ~0x20)
+    subprocess.run(["wine", "reg", "add", key, "/v", "UserPreferencesMask", "/t", "REG_BINARY",
+                    "/d", mask.hex(), "/f"], env=env, check=True, timeout=120,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def ensure_prefix(prefix=None, dpi=None, keyboard_cues=False):
     """Create the Wine prefix once; later calls (and parallel ones) reuse it.
+    Its user has Windows' default of keyboard cues hidden until a key is used.
 
     With `dpi`, the prefix is one of its own beside the shared one, whose screen
-    reports that many logical dots per inch (Wine's LogPixels)."""
+    reports that many logical dots per inch (Wine's LogPixels); with
+    `keyboard_cues`, one whose user has asked to see keyboard cues always."""
     prefix = prefix or prefix_dir()
     base = None
-    if dpi:
+    if dpi or keyboard_cues:
         # Made from a copy of the shared one, which is much faster than a boot.
         base = ensure_prefix(prefix)
-        prefix = prefix.rstrip("/") + "-dpi%d" % dpi
+        prefix = prefix.rstrip("/") + ("-dpi%d" % dpi if dpi else "")
+        prefix += "-cues" if keyboard_cues else ""
     os.makedirs(os.path.dirname(prefix), exist_ok=True)
     marker = os.path.join(prefix, ".orvanel-ready")
     with open(prefix.rstrip("/") + ".lock", "w") as lock:
@@ -112,10 +130,13 @@ def ensure_prefix(prefix=None, dpi=None):
                         subprocess.run(["wine", "reg", "add", key, "/v", face, "/t",
                                         "REG_MULTI_SZ", "/d", "ipag.ttf,IPAGothic", "/f"], env=env,
                                        check=True, timeout=120, **quiet)
-                else:
+                    _set_keyboard_cues(env, False)
+                elif dpi:
                     subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v",
                                     "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"],
                                    env=env, check=True, timeout=120, **quiet)
+                if keyboard_cues:
+                    _set_keyboard_cues(env, True)
                 subprocess.run(["wineserver", "-w"], env=env, timeout=120)
             with open(marker, "w") as f:
                 f.write(PREFIX_VERSION + "\n")
@@ -337,7 +358,7 @@ class Session:
     """
 
     def __init__(self, width=1024, height=768, prefix=None, env=None, dpi=None, display=None,
-                 monitors=None):
+                 monitors=None, keyboard_cues=False):
         """`display`: run on that X display instead of a private Xvfb of
         width x height (the user's own, for `make run`). `monitors`: a list of
         Monitor, the first the primary; the X screen is as large as they need."""
@@ -348,6 +369,7 @@ class Session:
         self.staged = bool(monitors)
         self.prefix = prefix
         self.dpi = dpi
+        self.keyboard_cues = keyboard_cues
         self.display = display
         self.extra_env = env or {}
         self.procs = []
@@ -357,7 +379,7 @@ class Session:
     # -- set-up and clean-up -------------------------------------------------
     def __enter__(self):
         try:
-            self.prefix = ensure_prefix(self.prefix, self.dpi)
+            self.prefix = ensure_prefix(self.prefix, self.dpi, self.keyboard_cues)
             if self.staged:
                 self.x = self.stack.enter_context(XorgDummy(self.monitors))
                 self.display = self.x.display

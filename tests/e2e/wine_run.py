@@ -17,7 +17,10 @@ def main(argv):
     # ORVANEL_WINE_DPI runs the program on a prefix of its own whose screen has
     # that many dots per inch.
     dpi = int(os.environ.get("ORVANEL_WINE_DPI", "0")) or None
-    with Session(1024, 768, env={"WINEDEBUG": "-all"}, dpi=dpi) as s:
+    # ORVANEL_WINE_KEYBOARD_CUES=1 runs it on a prefix of its own whose user
+    # has asked to see keyboard cues always.
+    cues = os.environ.get("ORVANEL_WINE_KEYBOARD_CUES") == "1"
+    with Session(1024, 768, env={"WINEDEBUG": "-all"}, dpi=dpi, keyboard_cues=cues) as s:
         p = s.start(argv[1], *argv[2:], cwd=os.getcwd(), quiet=False)
         # Let the program's console output through: contract tests print to it.
         code = p.wait(600)

@@ -1,15 +1,18 @@
 // The forms layer's keyboard and screen-reader side against the real API:
 // the Tab order of tab stops (a drawn control's stop, a picture box that is a
-// stop), the keys IsDialogMessageW hands to a control and to its form, the
-// keyboard cues hidden until a key moves the focus, the focus given back on
-// activation, and the accessible object a control answers WM_GETOBJECT with
-// (with its parts, or leaving the windows inside it to the system's object).
+// stop), the keys the forms' message loop hands to a control and to its form,
+// the keyboard cues (hidden until a key moves the focus, or shown from the
+// start when the user has asked for them: CMake runs those tests on a prefix
+// of each kind), the focus given back on activation, and the accessible
+// object a control answers WM_GETOBJECT with (with its parts, or leaving the
+// windows inside it to the system's object).
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <oleacc.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +23,7 @@
 #include "controls_win32.h"
 #include "focus_stop_win32.h"
 #include "keyboard_win32.h"
+#include "message_loop_win32.h"
 #include "test_form_win32.h"
 
 namespace {
@@ -51,19 +55,50 @@ class KeyForm : public TestForm {
     void OnDialogKey(forms::Key k) override { keys.push_back("form " + Name(k)); }
 };
 
-// A key as the message loop hands it to IsDialogMessageW.
-void Press(HWND form, WPARAM key, bool shift = false) {
+// The user of the test's prefix has asked to see keyboard cues always.
+bool CuesAlways() {
+    const char* expect = std::getenv("ORVANEL_EXPECT_KEYBOARD_CUES");
+    return expect && std::string(expect) == "1";
+}
+
+bool g_markSeen = false;
+
+LRESULT CALLBACK MarkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_APP) {
+        g_markSeen = true;
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Runs the forms' own message loop until the messages posted so far have
+// been handled: a mark posted after them ends it.
+void RunLoopThroughPosted() {
+    static const HWND mark = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = MarkProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"FormsKeyboardTestMark";
+        RegisterClassW(&wc);
+        return CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               wc.hInstance, nullptr);
+    }();
+    g_markSeen = false;
+    PostMessageW(mark, WM_APP, 0, 0);
+    forms::detail::RunMessageLoop([] { return !g_markSeen; });
+}
+
+// A key pressed and released on the focused window, through the forms'
+// message loop.
+void Press(WPARAM key, bool shift = false) {
     BYTE state[256] = {};
     GetKeyboardState(state);
     state[VK_SHIFT] = shift ? 0x80 : 0;
     SetKeyboardState(state);
-    MSG msg{GetFocus(), WM_KEYDOWN, key, 1, 0, {}};
-    if (!IsDialogMessageW(form, &msg)) {
-        DispatchMessageW(&msg);
-    }
-    msg.message = WM_KEYUP;
-    msg.lParam = 1 | (1u << 30) | (1u << 31);
-    IsDialogMessageW(form, &msg);
+    HWND focus = GetFocus();
+    PostMessageW(focus, WM_KEYDOWN, key, 1);
+    PostMessageW(focus, WM_KEYUP, key, 1 | (1u << 30) | (1u << 31));
+    RunLoopThroughPosted();
     state[VK_SHIFT] = 0;
     SetKeyboardState(state);
     PumpFor(20);
@@ -102,50 +137,55 @@ TEST_F(FormsKeyboard, TabGoesThroughTheStopsInTheOrderTheyWereMade) {
     };
     std::vector<std::string> seen{at()};
     for (int i = 0; i < 3; ++i) {
-        Press(form.Hwnd(), VK_TAB);
+        Press(VK_TAB);
         seen.push_back(at());
     }
-    Press(form.Hwnd(), VK_TAB, true);
+    Press(VK_TAB, true);
     seen.push_back(at());
     EXPECT_EQ(seen, (std::vector<std::string>{"stop", "combo", "strip", "stop", "strip"}));
 
     // A stop no longer: Tab passes it by.
     form.strip.SetTabStop(false);
     SetFocus(form.stop.Hwnd());
-    Press(form.Hwnd(), VK_TAB);
-    Press(form.Hwnd(), VK_TAB);
+    Press(VK_TAB);
+    Press(VK_TAB);
     EXPECT_EQ(at(), "stop");
 }
 
 TEST_F(FormsKeyboard, KeysGoToTheFocusedControlAndEnterAndEscapeToTheForm) {
     SetFocus(form.stop.Hwnd());
     for (WPARAM key : {VK_DOWN, VK_SPACE, VK_RETURN, VK_ESCAPE, VK_LEFT}) {
-        Press(form.Hwnd(), key);
+        Press(key);
     }
     SetFocus(form.strip.Hwnd());
     // The strip wants no arrows: they move nothing and reach it not.
     for (WPARAM key : {VK_SPACE, VK_DOWN, VK_RETURN}) {
-        Press(form.Hwnd(), key);
+        Press(key);
     }
     EXPECT_EQ(form.keys,
               (std::vector<std::string>{"stop Down", "stop Space", "form Enter", "form Escape",
                                         "stop Left", "strip Space", "form Enter"}));
 }
 
-TEST_F(FormsKeyboard, FocusCuesShowOnceAKeyMovesTheFocus) {
+TEST_F(FormsKeyboard, FocusCuesShowFromTheStartOrOnceAKeyMovesTheFocus) {
+    const bool always = CuesAlways();
     int changes = 0;
     form.stop.onCuesChanged = [&] { ++changes; };
-    EXPECT_FALSE(form.stop.ShowsFocusCues());
-    EXPECT_FALSE(forms::FocusCuesShown(form.Hwnd()));
-    forms::KeyboardUsed(form.stop.Hwnd());
+    SetFocus(form.stop.Hwnd());
+    EXPECT_EQ(form.stop.ShowsFocusCues(), always);
+    EXPECT_EQ(forms::FocusCuesShown(form.Hwnd()), always);
+    // A key that moves no focus shows no cues.
+    Press(VK_SPACE);
+    EXPECT_EQ(form.stop.ShowsFocusCues(), always);
+    Press(VK_TAB);
     EXPECT_TRUE(form.stop.ShowsFocusCues());
     EXPECT_TRUE(form.strip.ShowsFocusCues());
     EXPECT_TRUE(forms::FocusCuesShown(form.Hwnd()));
-    forms::KeyboardUsed(form.strip.Hwnd());
-    EXPECT_EQ(changes, 1);
+    Press(VK_TAB);
+    EXPECT_EQ(changes, always ? 0 : 1);
 }
 
-TEST_F(FormsKeyboard, ActivationGivesTheFocusBackOnceTheKeyboardIsUsed) {
+TEST_F(FormsKeyboard, ActivationGivesTheFocusBackOnceAKeyHasMovedIt) {
     TestForm other(L"Forms keyboard, the other", 100, 100);
     other.Show();
     auto awayAndBack = [&] {
@@ -156,13 +196,15 @@ TEST_F(FormsKeyboard, ActivationGivesTheFocusBackOnceTheKeyboardIsUsed) {
         PumpFor(50);
         return GetFocus();
     };
-    // The mouse's focus is not kept: the form starts where it starts.
+    // The mouse's focus is not kept, whether the cues show or not: the form
+    // starts where it starts.
     form.SetActivationFocus(form.stop.Hwnd());
     SetFocus(form.strip.Hwnd());
     EXPECT_EQ(awayAndBack(), form.stop.Hwnd());
     // Once a key has moved the focus, it comes back where it was.
-    forms::KeyboardUsed(form.Hwnd());
-    SetFocus(form.strip.Hwnd());
+    Press(VK_TAB);
+    Press(VK_TAB);
+    ASSERT_EQ(GetFocus(), form.strip.Hwnd());
     EXPECT_EQ(awayAndBack(), form.strip.Hwnd());
     other.Unload();
 }

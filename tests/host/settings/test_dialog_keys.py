@@ -133,8 +133,8 @@ class DialogKeys(unittest.TestCase):
     def setUpClass(cls):
         os.makedirs(ARTIFACTS, exist_ok=True)
 
-    def session(self):
-        s = harness.Session(1024, 768)
+    def session(self, keyboard_cues=False):
+        s = harness.Session(1024, 768, keyboard_cues=keyboard_cues)
         s.__enter__()
         self.addCleanup(s.close)
         return s
@@ -253,6 +253,25 @@ class DialogKeys(unittest.TestCase):
         self.assertEqual(d.marked_rows(), [0])
         self.keys(s, "Escape")
         self.assert_ended(s, host)
+
+    def test_the_users_setting_shows_the_focus_rectangle_from_the_start(self):
+        # Three times Down comes back to the audio CD row, the focus rectangle
+        # on it: a fresh dialog looks the same when the user has asked to see
+        # keyboard cues always, and lacks the rectangle otherwise.
+        for always in (True, False):
+            with self.subTest(always=always):
+                s = self.session(keyboard_cues=always)
+                folder, host, d = self.open(s, mode=1, repeat=3)
+                panel = d.box(*PANEL_BOX, in_panel=False)
+                fresh = s.screenshot().crop(panel)
+                fresh.save(os.path.join(ARTIFACTS, "fresh_cues_%s.png" % always))
+                self.keys(s, "Down", "Down", "Down")
+                self.assertEqual(d.marked_rows(), [1])
+                after = s.screenshot().crop(panel)
+                changed = ImageChops.difference(fresh, after).getbbox()
+                self.assertEqual(changed is None, always, changed)
+                self.keys(s, "Escape")
+                self.assert_ended(s, host)
 
     def test_space_held_on_save_shows_pressed_and_its_release_saves(self):
         s = self.session()
