@@ -173,8 +173,6 @@ Command::Command(forms::Container& parent, std::optional<forms::PropertyBag> sto
             d.name = accessibleName_.empty() ? LblMsg.Caption() : accessibleName_;
             d.defaultAction = L"押す";
             d.unavailable = controller_.EnabledFlag() == kFalse16;
-            d.focusable = !d.unavailable;
-            d.focused = HasFocus();
             return d;
         },
         [this] { controller_.OnDefaultAction(); }));

@@ -34,16 +34,19 @@ long RoleOf(AccessibleRole role) {
     return ROLE_SYSTEM_CLIENT;
 }
 
-long StateOf(const AccessibleDescription& d) {
-    long state = 0;
-    if (d.unavailable) {
-        state |= STATE_SYSTEM_UNAVAILABLE;
-    }
-    if (d.focusable) {
-        state |= STATE_SYSTEM_FOCUSABLE;
-    }
-    if (d.focused) {
+// The states that tell of the window itself, which the system's standard
+// object gives.
+constexpr long kWindowStates = STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_FOCUSED |
+                               STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_INVISIBLE;
+
+// What is the control's own, or the part's, over the window's states.
+long StateOf(long windowStates, bool holdsFocus, const AccessibleDescription& d) {
+    long state = windowStates & ~STATE_SYSTEM_FOCUSED;
+    if ((windowStates & STATE_SYSTEM_FOCUSED) && holdsFocus) {
         state |= STATE_SYSTEM_FOCUSED;
+    }
+    if (d.unavailable) {
+        state = (state | STATE_SYSTEM_UNAVAILABLE) & ~STATE_SYSTEM_FOCUSABLE;
     }
     if (d.checked) {
         state |= STATE_SYSTEM_CHECKED;
@@ -72,8 +75,8 @@ void SetPart(VARIANT* v, int part) {
 
 class AccessibleObject final : public IAccessible {
   public:
-    AccessibleObject(HWND window, std::weak_ptr<AccessibleSource> source)
-        : window_(window), source_(std::move(source)) {
+    AccessibleObject(HWND window, std::weak_ptr<AccessibleSource> source, FocusIn focusIn)
+        : window_(window), source_(std::move(source)), focusIn_(focusIn) {
         CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible), standard_.PutVoid());
     }
 
@@ -177,11 +180,16 @@ class AccessibleObject final : public IAccessible {
         if (ForStandard(child)) {
             return standard_->get_accState(child, state);
         }
-        return Described(child, [&](const AccessibleDescription& d) {
-            state->vt = VT_I4;
-            state->lVal = StateOf(d);
-            return S_OK;
-        });
+        int part = 0;
+        HRESULT hr = PartOf(child, part);
+        if (FAILED(hr)) {
+            return hr;
+        }
+        auto source = Source();
+        state->vt = VT_I4;
+        state->lVal =
+            StateOf(WindowStates(), part == source->FocusedPart(), source->Describe(part));
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* help) override {
         *help = nullptr;
@@ -345,6 +353,32 @@ class AccessibleObject final : public IAccessible {
         return IsWindow(window_) ? source_.lock() : nullptr;
     }
 
+    // The window's states as the system's standard object tells them. Under
+    // Wine 8 it reads the window's own style alone, where a window inside a
+    // hidden one is hidden too: that one reads invisible here as well.
+    long WindowStates() const {
+        long state = 0;
+        VARIANT self;
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        VARIANT got;
+        VariantInit(&got);
+        if (standard_ && SUCCEEDED(standard_->get_accState(self, &got)) && got.vt == VT_I4) {
+            state = got.lVal & kWindowStates;
+        }
+        if (!IsWindowVisible(window_)) {
+            state |= STATE_SYSTEM_INVISIBLE;
+        }
+        // The focus as the system's object reads it: the foreground thread's.
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (focusIn_ == FocusIn::WindowOrInside && GetGUIThreadInfo(0, &info) && info.hwndFocus &&
+            IsChild(window_, info.hwndFocus)) {
+            state |= STATE_SYSTEM_FOCUSED;
+        }
+        return state;
+    }
+
     // A control without parts of its own leaves what lies inside its window
     // (the child windows of a form) to the system's standard object.
     bool ChildrenAreStandard() const {
@@ -377,17 +411,18 @@ class AccessibleObject final : public IAccessible {
     std::atomic<ULONG> refs_{1};
     HWND window_;
     std::weak_ptr<AccessibleSource> source_;
+    FocusIn focusIn_;
     ComRef<IAccessible> standard_;
 };
 
 } // namespace
 
 LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam,
-                        const std::shared_ptr<AccessibleSource>& source) {
+                        const std::shared_ptr<AccessibleSource>& source, FocusIn focusIn) {
     if (!source || static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) {
         return 0;
     }
-    ComRef<IAccessible> object(new AccessibleObject(window, source));
+    ComRef<IAccessible> object(new AccessibleObject(window, source, focusIn));
     return LresultFromObject(__uuidof(IAccessible), wParam, object.get());
 }
 

@@ -8,8 +8,10 @@
 // control itself). What the source does not know (the parent, the window's
 // place among its siblings, and for a control without parts the windows
 // inside it, such as a form's controls) comes from the system's standard
-// object of the window. Screen readers in other processes reach the object through COM, so
-// the thread that owns the window runs a COM apartment (com_win32.h).
+// object of the window. So do the states that are the window's (focused,
+// focusable, unavailable, invisible), which its parts share: the source adds
+// only what is the control's own. Screen readers in other processes reach the object through COM,
+// so the thread that owns the window runs a COM apartment (com_win32.h).
 //
 //   button.SetAccessible(std::make_shared<forms::AccessibleControl>(
 //       [] { return forms::AccessibleDescription{forms::AccessibleRole::PushButton, L"OK"}; },
@@ -32,9 +34,9 @@ struct AccessibleDescription {
     std::wstring name;
     std::optional<std::wstring> value;
     std::wstring defaultAction; // empty: none
+    // Unavailable though its window is enabled: the control's own Enabled is
+    // off, or the part's.
     bool unavailable = false;
-    bool focusable = false;
-    bool focused = false;
     bool checked = false;
 };
 
@@ -51,7 +53,8 @@ class AccessibleSource {
         (void)part;
         return std::nullopt;
     }
-    // The part that holds the focus while the control's window has it.
+    // The part that holds the focus while the control's window has it (the
+    // one that reads focused).
     virtual int FocusedPart() { return 0; }
     // What a click on the part does. It runs from the message loop once the
     // screen reader's call has returned, so a dialog it opens keeps no
@@ -84,10 +87,15 @@ class AccessibleControl final : public AccessibleSource {
 // the part. The window runs its source's DoDefaultAction as a handler.
 inline constexpr UINT kDefaultActionMessage = WM_APP + 0x3F1;
 
+// Where the focus of a control's window may be: on the window, or also on a
+// window inside that is part of the control (a combo box's text field).
+enum class FocusIn { Window, WindowOrInside };
+
 // The answer to WM_GETOBJECT of `window`: an object over `source` for its
 // client area, 0 for every other object (the system answers those).
 LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam,
-                        const std::shared_ptr<AccessibleSource>& source);
+                        const std::shared_ptr<AccessibleSource>& source,
+                        FocusIn focusIn = FocusIn::Window);
 
 // Posted to a window that got the focus on one of its parts (wParam): it
 // tells screen readers so once the system has told them of the window.

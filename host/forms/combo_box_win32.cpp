@@ -40,8 +40,10 @@ void ComboBox::CreateIn(HWND parentHwnd) {
 LRESULT CALLBACK ComboBox::Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                     DWORD_PTR self) {
     if (message == WM_GETOBJECT) {
+        // The focus is in the text field while the box has it.
         if (LRESULT r = AnswerGetObject(hwnd, wParam, lParam,
-                                        reinterpret_cast<ComboBox*>(self)->accessible_)) {
+                                        reinterpret_cast<ComboBox*>(self)->accessible_,
+                                        FocusIn::WindowOrInside)) {
             return r;
         }
     } else if (message == WM_NCDESTROY) {

@@ -81,8 +81,6 @@ Banner::Banner(forms::Form& form, forms::PictureBox& picDisplay, forms::Timer& T
             d.role = forms::AccessibleRole::Link;
             d.name.assign(HomePageUrl, HomePageUrl + sizeof HomePageUrl - 1); // ASCII
             d.defaultAction = L"ジャンプ";
-            d.focusable = true;
-            d.focused = picDisplay_.HasFocus();
             return d;
         },
         [this] { OpenHomePage(); }));

@@ -70,7 +70,6 @@ class Orvanel_P::ChoiceSpeech final : public forms::AccessibleSource {
 
     forms::AccessibleDescription Describe(int part) override {
         forms::AccessibleDescription d;
-        d.focusable = true;
         if (part == 0) {
             d.role = forms::AccessibleRole::Grouping;
             d.name = d_.lbl15.Caption();
@@ -81,7 +80,6 @@ class Orvanel_P::ChoiceSpeech final : public forms::AccessibleSource {
         d.name = d_.lbl_BGM[static_cast<std::size_t>(row)].Caption();
         d.defaultAction = L"チェック";
         d.checked = BgmMode == row;
-        d.focused = d_.BGM_Choice.HasFocus() && FocusedRow(BgmMode) == row;
         return d;
     }
 
@@ -145,9 +143,6 @@ void Orvanel_P::Speak() {
         d.role = AccessibleRole::ComboBox;
         d.name = lbl14.Caption();
         d.value = BGM_Repeat.Text();
-        d.unavailable = !BGM_Repeat.WindowEnabled();
-        d.focusable = !d.unavailable;
-        d.focused = BGM_Repeat.HasFocus();
         return d;
     }));
     // Its caption is three dots: it is named for what it does.

@@ -215,7 +215,6 @@ class Rows : public forms::AccessibleSource {
     int PartCount() override { return 2; }
     forms::AccessibleDescription Describe(int part) override {
         forms::AccessibleDescription d;
-        d.focusable = true;
         if (part == 0) {
             d.role = forms::AccessibleRole::Grouping;
             d.name = L"rows";
@@ -230,6 +229,7 @@ class Rows : public forms::AccessibleSource {
     std::optional<RECT> PartRect(int part) override {
         return RECT{10, 10 + 20 * part, 60, 30 + 20 * part};
     }
+    int FocusedPart() override { return chosen; }
     void DoDefaultAction(int part) override { chosen = part; }
     int chosen = 1;
 };
@@ -263,8 +263,37 @@ TEST_F(FormsKeyboard, AControlsObjectTellsWhatItsSourceSays) {
     EXPECT_EQ(rows->chosen, 1);
     PumpFor(50);
     EXPECT_EQ(rows->chosen, 2);
-    EXPECT_EQ(AccessibleNumber(&IAccessible::get_accState, object.get(), 2),
-              STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_CHECKED);
+    // The window's states are the system's, the parts share them; the focus
+    // of the window is its focused part's; the source adds what is its own.
+    const long focusable = STATE_SYSTEM_FOCUSABLE, checked = STATE_SYSTEM_CHECKED;
+    const long focused = STATE_SYSTEM_FOCUSED, invisible = STATE_SYSTEM_INVISIBLE;
+    auto states = [&] {
+        std::vector<long> all;
+        for (long part : {static_cast<long>(CHILDID_SELF), 1L, 2L}) {
+            all.push_back(AccessibleNumber(&IAccessible::get_accState, object.get(), part));
+        }
+        return all;
+    };
+    const struct {
+        bool focus, shown;
+        std::vector<long> expected; // the control, part 1, part 2
+    } cases[] = {
+        {false, true, {focusable, focusable, focusable | checked}},
+        {true, true, {focusable, focusable, focused | focusable | checked}},
+        {true,
+         false,
+         {invisible | focusable, invisible | focusable, invisible | focused | focusable | checked}},
+        {false,
+         false,
+         {invisible | focusable, invisible | focusable, invisible | focusable | checked}},
+    };
+    for (const auto& c : cases) {
+        form.stop.SetWindowVisible(c.shown);
+        SetFocus(c.focus ? form.stop.Hwnd() : form.strip.Hwnd());
+        PumpFor(20);
+        EXPECT_EQ(states(), c.expected) << c.focus << c.shown;
+    }
+    form.stop.SetWindowVisible(true);
     // A control without parts (the form) leaves the windows inside it to the
     // system's object: they stay reachable below it.
     form.SetAccessible(std::make_shared<forms::AccessibleControl>([] {

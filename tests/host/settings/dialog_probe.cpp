@@ -17,6 +17,9 @@
 //                              to every window of CLASS ("*": of any class) in
 //                              the window, the window itself included, as any
 //                              program may; writes how many it posted to
+//   dialog_probe hide TITLE X Y
+//                              hides the window inside the window (a child of
+//                              it) at the screen point X,Y, as any program may
 //   dialog_probe name TITLE TEXT
 //                              writes TEXT into the file-name field of the
 //                              open-file dialog the window owns, as typed;
@@ -156,7 +159,7 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(
             stderr,
             "usage: dialog_probe tree|owned|items|focus TITLE | name TITLE TEXT | post TITLE CLASS "
-            "PART | hold PATH\n");
+            "PART | hide TITLE X Y | hold PATH\n");
         return 2;
     }
     const std::wstring verb = argv[1];
@@ -206,6 +209,15 @@ int wmain(int argc, wchar_t** argv) {
         PostTo(window, reinterpret_cast<LPARAM>(&post));
         EnumChildWindows(window, PostTo, reinterpret_cast<LPARAM>(&post));
         std::printf("%d\n", post.posted);
+    } else if (verb == L"hide" && argc >= 5) {
+        POINT p{_wtoi(argv[3]), _wtoi(argv[4])};
+        ScreenToClient(window, &p);
+        HWND child = ChildWindowFromPointEx(window, p, CWP_SKIPINVISIBLE);
+        if (!child || child == window) {
+            return 4;
+        }
+        ShowWindow(child, SW_HIDE);
+        PrintWindow(child);
     } else if (verb == L"name" && argc >= 4) {
         const int code = WriteFileName(window, argv[3]);
         std::fflush(stdout);

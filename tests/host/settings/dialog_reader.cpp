@@ -63,11 +63,9 @@ std::string States(long state) {
     const struct {
         long flag;
         const char* word;
-    } words[] = {{STATE_SYSTEM_UNAVAILABLE, "unavailable"},
-                 {STATE_SYSTEM_FOCUSED, "focused"},
-                 {STATE_SYSTEM_FOCUSABLE, "focusable"},
-                 {STATE_SYSTEM_CHECKED, "checked"},
-                 {STATE_SYSTEM_LINKED, "linked"}};
+    } words[] = {{STATE_SYSTEM_INVISIBLE, "invisible"}, {STATE_SYSTEM_UNAVAILABLE, "unavailable"},
+                 {STATE_SYSTEM_FOCUSED, "focused"},     {STATE_SYSTEM_FOCUSABLE, "focusable"},
+                 {STATE_SYSTEM_CHECKED, "checked"},     {STATE_SYSTEM_LINKED, "linked"}};
     std::string out;
     for (const auto& w : words) {
         if (state & w.flag) {

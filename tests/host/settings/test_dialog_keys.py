@@ -350,7 +350,9 @@ class DialogKeys(unittest.TestCase):
                      "focused focusable checked" if row == chosen else "focusable", check)
                     for row in (1, 0, 2)]
 
-        before = [("dialog", TITLE, "", "", ""), ("grouping", "BGM", "", "focusable", "")]
+        # The states of each control's window are the system's: the dialog's
+        # own window can take the focus as any window can.
+        before = [("dialog", TITLE, "", "focusable", ""), ("grouping", "BGM", "", "focusable", "")]
         before += rows(1)
         before += [("combo box", "曲目をﾘﾋﾟｰﾄ", "3", "focusable", ""),
                    ("push button", "参照", "", "unavailable", push),
@@ -375,6 +377,17 @@ class DialogKeys(unittest.TestCase):
         spoken = [n for i, n in enumerate(spoken) if i == 0 or spoken[i - 1] != n]
         self.assertEqual(spoken, ["参照", "設定", "ｷｬﾝｾﾙ", ADDRESS, "MP3、WAV", "音楽CD", "無し"])
         self.assertEqual(heard[-1], ("radio button", "無し"))
+
+        # The panel hidden (from outside: the dialog hides none of its
+        # controls), whatever is in it reads invisible, the rows too, and
+        # keeps its other states; the rest reads as before.
+        shown = before[:2] + rows(0) + [("combo box", "曲目をﾘﾋﾟｰﾄ", "3", "unavailable", ""),
+                                        ("push button", "参照", "", "unavailable", push)]
+        hidden = [(r[0], r[1], r[2], "invisible " + r[3], r[4]) for r in shown[1:]]
+        left, top = d.box(*PANEL_BOX, in_panel=False)[:2]
+        code, out = d.probe("hide", TITLE, str(left + 4), str(top + 4))
+        self.assertEqual(code, 0, out)
+        self.assertEqual(reader.tree(), before[:1] + hidden + before[7:])
 
         # A button's default action is its click: "ｷｬﾝｾﾙ" ends the dialog.
         reader.do("ｷｬﾝｾﾙ")
