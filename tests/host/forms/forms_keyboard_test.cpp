@@ -209,6 +209,29 @@ TEST_F(FormsKeyboard, ActivationGivesTheFocusBackOnceAKeyHasMovedIt) {
     other.Unload();
 }
 
+TEST_F(FormsKeyboard, AComboBoxReadsFocusedWhileItsTextFieldHasTheFocus) {
+    form.combo.SetAccessible(std::make_shared<forms::AccessibleControl>([] {
+        forms::AccessibleDescription d;
+        d.role = forms::AccessibleRole::ComboBox;
+        d.name = L"combo";
+        return d;
+    }));
+    forms::ComRef<IAccessible> object;
+    ASSERT_EQ(AccessibleObjectFromWindow(form.combo.ControlHwnd(), OBJID_CLIENT,
+                                         __uuidof(IAccessible), object.PutVoid()),
+              S_OK);
+    auto state = [&] {
+        return AccessibleNumber(&IAccessible::get_accState, object.get(), CHILDID_SELF);
+    };
+    SetFocus(form.stop.Hwnd());
+    Press(VK_TAB);
+    ASSERT_TRUE(form.combo.HasFocus());
+    ASSERT_NE(GetFocus(), form.combo.ControlHwnd()); // its text field has it
+    EXPECT_EQ(state(), STATE_SYSTEM_FOCUSED | STATE_SYSTEM_FOCUSABLE);
+    Press(VK_TAB);
+    EXPECT_EQ(state(), STATE_SYSTEM_FOCUSABLE);
+}
+
 // A drawn control of two parts.
 class Rows : public forms::AccessibleSource {
   public:
