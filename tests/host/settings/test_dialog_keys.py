@@ -5,7 +5,9 @@ Keys are real key presses through xdotool. Where the focus is comes from
 dialog_probe.exe ("focus": the window that has it). What a screen reader hears
 comes from dialog_reader.exe, a program of its own process that reads the
 dialog through Active Accessibility (AccessibleObjectFromWindow) and listens
-to its focus events (SetWinEventHook).
+to its focus events (SetWinEventHook). What any other program on the desktop
+could do to the dialog (post it a message, hide one of its windows) is done
+by dialog_probe.exe too.
 """
 
 import os
@@ -307,7 +309,7 @@ class DialogKeys(unittest.TestCase):
         self.keys(s, "Escape")
         self.assert_ended(s, host)
 
-    def test_a_posted_part_the_control_has_not_changes_nothing(self):
+    def test_a_default_action_posted_for_a_part_the_control_lacks_does_nothing(self):
         # Any program can post the default-action message. The music choice
         # has parts 0 (itself) to 3; a button or the banner only part 0, its
         # click. 2**32 + 1 is part 1 once cut to 32 bits.
