@@ -78,17 +78,19 @@ PREFIX_VERSION = "2"
 FONT_LINKS = ["Tahoma", "MS Shell Dlg", "MS Shell Dlg 2", "Microsoft Sans Serif", "MS UI Gothic"]
 
 
-def ensure_prefix(prefix=None, dpi=None):
+def ensure_prefix(prefix=None, dpi=None, own=None):
     """Create the Wine prefix once; later calls (and parallel ones) reuse it.
 
     With `dpi`, the prefix is one of its own beside the shared one, whose screen
-    reports that many logical dots per inch (Wine's LogPixels)."""
+    reports that many logical dots per inch (Wine's LogPixels). With `own`, a
+    name, one of its own beside the shared one for tests that change its
+    settings where no other test may see them."""
     prefix = prefix or prefix_dir()
     base = None
-    if dpi:
+    if dpi or own:
         # Made from a copy of the shared one, which is much faster than a boot.
         base = ensure_prefix(prefix)
-        prefix = prefix.rstrip("/") + "-dpi%d" % dpi
+        prefix = prefix.rstrip("/") + ("-dpi%d" % dpi if dpi else "-" + own)
     os.makedirs(os.path.dirname(prefix), exist_ok=True)
     marker = os.path.join(prefix, ".orvanel-ready")
     with open(prefix.rstrip("/") + ".lock", "w") as lock:
@@ -112,7 +114,7 @@ def ensure_prefix(prefix=None, dpi=None):
                         subprocess.run(["wine", "reg", "add", key, "/v", face, "/t",
                                         "REG_MULTI_SZ", "/d", "ipag.ttf,IPAGothic", "/f"], env=env,
                                        check=True, timeout=120, **quiet)
-                else:
+                elif dpi:
                     subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v",
                                     "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"],
                                    env=env, check=True, timeout=120, **quiet)
@@ -337,10 +339,11 @@ class Session:
     """
 
     def __init__(self, width=1024, height=768, prefix=None, env=None, dpi=None, display=None,
-                 monitors=None):
+                 monitors=None, own_prefix=None):
         """`display`: run on that X display instead of a private Xvfb of
         width x height (the user's own, for `make run`). `monitors`: a list of
-        Monitor, the first the primary; the X screen is as large as they need."""
+        Monitor, the first the primary; the X screen is as large as they need.
+        `own_prefix`: the name of a prefix of its own (see ensure_prefix)."""
         self.monitors = monitors or [Monitor(width, height)]
         if monitors:
             width, height = screen_size(monitors)
@@ -348,6 +351,7 @@ class Session:
         self.staged = bool(monitors)
         self.prefix = prefix
         self.dpi = dpi
+        self.own_prefix = own_prefix
         self.display = display
         self.extra_env = env or {}
         self.procs = []
@@ -357,7 +361,7 @@ class Session:
     # -- set-up and clean-up -------------------------------------------------
     def __enter__(self):
         try:
-            self.prefix = ensure_prefix(self.prefix, self.dpi)
+            self.prefix = ensure_prefix(self.prefix, self.dpi, self.own_prefix)
             if self.staged:
                 self.x = self.stack.enter_context(XorgDummy(self.monitors))
                 self.display = self.x.display
