@@ -107,14 +107,18 @@ class WallpaperTest(unittest.TestCase):
         timing = os.path.join(s.tmp, "timing-%s.txt" % artefact(what))
         proc = s.start(s.dist(names.RENDERER_FILE),
                        env={"ORVANEL_RENDERER_TIMING": harness.windows_path(timing)})
-        s.wait_window(TITLE, timeout=30, visible=True)
-        self.first_frame(s, expected, what)
-        memory = peak_memory_mb(s)
-        started = first_frame_ms(timing)
-        s.key("space")
-        self.assertEqual(proc.wait(2.0), 0, "%s: a key ends the renderer" % what)
-        s.wait_window(TITLE, timeout=2, gone=True)
-        return started, memory
+        try:
+            s.wait_window(TITLE, timeout=30, visible=True)
+            self.first_frame(s, expected, what)
+            memory = peak_memory_mb(s)
+            started = first_frame_ms(timing)
+            s.key("space")
+            self.assertEqual(proc.wait(2.0), 0, "%s: a key ends the renderer" % what)
+            s.wait_window(TITLE, timeout=2, gone=True)
+            return started, memory
+        finally:
+            # The next case starts on a desktop without it.
+            proc.kill()
 
     def test_flat_desktop_floats_the_wallpaper_as_placed_or_the_background_colour(self):
         with harness.Session(*SCREEN, own_prefix=wallpaper.PREFIX) as s:
@@ -214,10 +218,15 @@ class WallpaperTest(unittest.TestCase):
             for name, start, expected in cases:
                 with self.subTest(name):
                     run = start()
-                    s.wait_window(TITLE, timeout=30, visible=True)
-                    self.first_frame(s, [[expected]], "desktop " + name)
-                    s.key("space")
-                    self.assertEqual(run.wait(2.0), 0, "a key ends the run")
+                    try:
+                        s.wait_window(TITLE, timeout=30, visible=True)
+                        self.first_frame(s, [[expected]], "desktop " + name)
+                        s.key("space")
+                        self.assertEqual(run.wait(2.0), 0, "a key ends the run")
+                    finally:
+                        if run.running():
+                            s.key("space")
+                            run.wait(2.0)
                     s.wait_nothing_left()
                     self.assertEqual(s.find_windows(TITLE), [])
                     # The user's desktop is back as it was.
