@@ -133,6 +133,13 @@ class WallpaperTest(unittest.TestCase):
             with open(corrupt, "wb") as f:
                 f.write(b"\xff\xd8\xff\xe0" + os.urandom(20000))
             huge = wallpaper.huge_png()
+            # Its header and first rows only: the header promises 30000 x 20000.
+            lying = os.path.join(s.tmp, "lying.png")
+            with open(huge, "rb") as f, open(lying, "wb") as out:
+                out.write(f.read(65536))
+            # A name that the ANSI code page cannot spell.
+            foreign = os.path.join(s.tmp, "壁紙 ✿ grid.jpg")
+            wallpaper.save_jpeg(big, foreign)
             kept = wallpaper.grid(1280, 800, 5, 4)
             background = [Image.new("RGB", SCREEN, BACKGROUND)]
 
@@ -152,6 +159,9 @@ class WallpaperTest(unittest.TestCase):
                 ("missing, Windows' copy kept", os.path.join(s.tmp, "gone.jpg"), "fill", kept,
                  [placed(kept, "fill")]),
                 ("corrupt", corrupt, "fill", None, [background]),
+                ("a header that lies about the size", lying, "fill", None, [background]),
+                ("a name outside the ANSI code page", foreign, "fill", None,
+                 [placed(big, "fill"), background]),
                 # Decoded scaled where the codec can, else the background colour.
                 ("huge", huge, "fill", None, [placed(wallpaper.huge_small(), "fill"), background]),
             ]

@@ -128,15 +128,16 @@ def set_wallpaper(s, path, style="fill", background=BACKGROUND):
     by `style`, on `background`. Written into the session's prefix in one go."""
     style_value, tile = STYLES[style]
     value = harness.windows_path(path) if path else ""
-    lines = ["REGEDIT4", "",
+    lines = ["Windows Registry Editor Version 5.00", "",
              r"[HKEY_CURRENT_USER\Control Panel\Desktop]",
              '"Wallpaper"=' + _reg_string(value),
              '"WallpaperStyle"=' + _reg_string(style_value),
              '"TileWallpaper"=' + _reg_string(tile), "",
              r"[HKEY_CURRENT_USER\Control Panel\Colors]",
              '"Background"=' + _reg_string("%d %d %d" % background), ""]
-    with tempfile.NamedTemporaryFile("w", suffix=".reg", dir=s.tmp, delete=False) as f:
-        f.write("\r\n".join(lines))
+    # UTF-16 with its byte order mark, so that any name comes through.
+    with tempfile.NamedTemporaryFile("wb", suffix=".reg", dir=s.tmp, delete=False) as f:
+        f.write("\ufeff".encode("utf-16-le") + "\r\n".join(lines).encode("utf-16-le"))
     subprocess.run(["wine", "reg", "import", f.name], env=s.env, check=True, timeout=60,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.unlink(f.name)
