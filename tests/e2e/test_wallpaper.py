@@ -31,7 +31,7 @@ SCREEN = (1024, 768)
 # Mean difference per channel that scaling filters, the JPEG codec and the
 # texture's power-of-two upload leave; a placement off by a few pixels stays
 # under it, which the edges catch instead.
-TOLERANCE = 10.0
+TOLERANCE = 6.0
 # Above what a normal wallpaper's run holds at its peak, a huge one may hold
 # no more than this: a few pictures of the screen's size, not its 1.8 GB.
 HUGE_EXTRA_MEMORY_MB = 128
