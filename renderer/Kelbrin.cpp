@@ -1,7 +1,10 @@
 #include "Kelbrin.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
+
+#include "Wallpaper.h"
 
 namespace Kelbrin {
 
@@ -41,6 +44,9 @@ void Renderer::RunRenderer() {
     const std::int32_t width = screen_.primary.Width();
     const std::int32_t height = screen_.primary.Height();
     AspectRatio = static_cast<float>(static_cast<double>(width) / static_cast<double>(height));
+    // Before the mode changes and any window shows: a compositing desktop
+    // copies every visible window, and a mode change may blank the screen.
+    TakeDesktopCopy();
     if (!CreateRenderWindow(width, height, true, kColorBits)) {
         return;
     }
@@ -97,8 +103,7 @@ bool Renderer::CreateRenderWindow(std::int32_t width, std::int32_t height, bool 
     // In the windowed fallback this is the whole screen, larger than the client
     // area, until the window's size changes.
     ResizeView(windowArea_.Width(), windowArea_.Height());
-    // The window has no background and has drawn nothing yet, so the screen
-    // still shows the desktop as the user left it.
+    // The textures, from the copy taken before anything changed.
     SetUpScene();
     return true;
 }
@@ -234,38 +239,91 @@ void Renderer::SetUpScene() {
     CaptureDesktop();
 }
 
+void Renderer::TakeDesktopCopy() {
+    copyTaken_ = true;
+    desktopCopy_.reset();
+    // Another desktop (the secure one a screensaver may be started on) shows
+    // none of the user's windows, by design: nothing there is worth a copy.
+    if (platform_.DesktopName() != kUsersDesktop) {
+        return;
+    }
+    // Every monitor at once, so that none shows another moment; in the
+    // windowed fallback the primary's part of it serves.
+    copyArea_ = FullScreenArea();
+    try {
+        desktopCopy_ = platform_.CaptureScreen(copyArea_);
+    } catch (const std::bad_alloc&) {
+        // No room for the copy: the wallpaper instead.
+        desktopCopy_.reset();
+    }
+}
+
 void Renderer::CaptureDesktop() {
+    if (!copyTaken_) {
+        TakeDesktopCopy();
+    }
     pictures_.clear();
-    if (!Spanning()) {
-        const std::unique_ptr<ScreenBitmap> bitmap = platform_.CaptureScreen(screen_.primary);
-        if (bitmap) {
-            BitmapToTexture(*bitmap, TextureId, platform_);
-        }
+    // The monitors that get a picture: every one where the window spans
+    // them, else the primary's area alone.
+    std::vector<Monitor> targets;
+    if (Spanning()) {
+        targets = screen_.monitors;
+    } else {
+        Monitor primary{screen_.primary, true, {}};
         for (const Monitor& monitor : screen_.monitors) {
             if (monitor.primary) {
-                pictures_.push_back(Picture{monitor.name, TextureId});
+                primary.name = monitor.name;
             }
         }
-    } else {
-        // One picture of every monitor at once, so that none shows another
-        // moment; each monitor's texture is made from its own part of it.
-        const Rect& all = windowArea_;
-        const std::unique_ptr<ScreenBitmap> bitmap = platform_.CaptureScreen(all);
-        if (bitmap) {
-            for (const Monitor& monitor : screen_.monitors) {
-                const Rect& m = monitor.area;
-                ScreenBitmapPart part(*bitmap, m.left - all.left, m.top - all.top, m.Width(),
-                                      m.Height());
-                Picture picture{monitor.name, 0};
-                BitmapToTexture(part, picture.texture, platform_);
-                pictures_.push_back(picture);
-                if (monitor.primary) {
-                    TextureId = picture.texture;
-                }
+        targets.push_back(primary);
+    }
+    // A monitor whose part of the copy is one colour shows a blanked screen
+    // or nothing of the desktop: the wallpaper there.
+    std::vector<bool> fromCopy(targets.size(), false);
+    if (desktopCopy_) {
+        desktopCopy_->ConvertTo32Bits();
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const Rect& m = targets[i].area;
+            const Rect& c = copyArea_;
+            if (m.left >= c.left && m.top >= c.top && m.right <= c.right && m.bottom <= c.bottom) {
+                const ScreenBitmapPart part(*desktopCopy_, m.left - c.left, m.top - c.top,
+                                            m.Width(), m.Height());
+                fromCopy[i] = !IsOneColour(part);
             }
+        }
+        if (std::find(fromCopy.begin(), fromCopy.end(), true) == fromCopy.end()) {
+            desktopCopy_.reset(); // its room goes to the wallpaper
         }
     }
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const Monitor& monitor = targets[i];
+        const std::uint32_t texture = PictureTexture(monitor, fromCopy[i]);
+        if (monitor.primary) {
+            TextureId = texture;
+        }
+        if (Spanning() || !monitor.name.empty()) {
+            pictures_.push_back(Picture{monitor.name, texture});
+        }
+    }
+    // Taken once: nothing later reaches the textures.
+    desktopCopy_.reset();
     LayOutViews();
+}
+
+std::uint32_t Renderer::PictureTexture(const Monitor& monitor, bool fromCopy) {
+    std::uint32_t texture = 0;
+    const Rect& m = monitor.area;
+    if (fromCopy) {
+        ScreenBitmapPart part(*desktopCopy_, m.left - copyArea_.left, m.top - copyArea_.top,
+                              m.Width(), m.Height());
+        BitmapToTexture(part, texture, platform_);
+    } else {
+        const std::unique_ptr<ScreenBitmap> wallpaper = platform_.Wallpaper(screen_, monitor);
+        if (wallpaper) {
+            BitmapToTexture(*wallpaper, texture, platform_);
+        }
+    }
+    return texture;
 }
 
 std::uint32_t Renderer::TickCountOnTime(const Clock& now) {

@@ -34,6 +34,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,7 +68,12 @@ class Renderer final : public WindowEvents {
 
     // The views over a client area of width x height.
     void ResizeView(std::int32_t width, std::int32_t height);
-    // The desktop picture into the scene's textures, one a monitor.
+    // The copy of the screen, taken before anything of the renderer changes
+    // the screen and kept until the textures are made; none on a desktop that
+    // is not the user's.
+    void TakeDesktopCopy();
+    // The desktop picture into the scene's textures, one a monitor: the copy,
+    // or the user's wallpaper where the copy holds nothing of the desktop.
     void SetUpScene();
     void CaptureDesktop();
     // One pass of the loop: an animation step when due, then one frame of
@@ -105,6 +111,9 @@ class Renderer final : public WindowEvents {
     void OnDisplayChange(ScreenLayout screen);
     void LayOutViews();
     std::uint32_t TextureOf(const Monitor& monitor) const;
+    // The texture of one monitor's picture: its part of the copy when that
+    // shows anything, else the wallpaper.
+    std::uint32_t PictureTexture(const Monitor& monitor, bool fromCopy);
 
     RendererPlatform& platform_;
     ScreenLayout screen_; // the monitors as last read
@@ -113,6 +122,9 @@ class Renderer final : public WindowEvents {
     std::int32_t clientWidth_ = 0;
     std::int32_t clientHeight_ = 0;
     std::vector<Picture> pictures_;
+    bool copyTaken_ = false;
+    std::unique_ptr<ScreenBitmap> desktopCopy_; // until the textures are made
+    Rect copyArea_;                             // what it shows of the virtual screen
     std::vector<View> views_;
     std::vector<ViewDrawing> drawings_; // as many as views, so that a frame allocates nothing
     std::vector<ViewDrawing> shown_;    // what the screen shows now
