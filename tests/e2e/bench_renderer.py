@@ -101,7 +101,10 @@ def read_timing(path):
                 ticks.append(dict(zip(parts[2::2], map(float, parts[3::2])),
                                   at=float(parts[1])))
             elif len(parts) >= 2:
-                values[parts[0]] = float(parts[1])
+                try:
+                    values[parts[0]] = float(parts[1])
+                except ValueError:
+                    values[parts[0]] = parts[1]  # a word, such as the picture's source
     return values, ticks
 
 
@@ -164,9 +167,10 @@ def bare_run(screen):
     return values
 
 
-def first_frame_run(s, show_desktop):
+def first_frame_run(s, show_desktop, picture):
     """One start of the renderer over the desktop that `show_desktop` puts up,
-    ended by a key once its timing file has the first frame; that figure."""
+    ended by a key once its timing file has the first frame; its figures. The
+    renderer must have shown `picture` ("copy" or "wallpaper")."""
     timing = os.path.join(s.tmp, "timing.txt")
     if os.path.exists(timing):
         os.unlink(timing)
@@ -181,6 +185,9 @@ def first_frame_run(s, show_desktop):
     p.wait(5)
     p.kill()
     desktop.kill()
+    if values.get("picture") != picture:
+        raise RuntimeError("the renderer showed the %s, not the %s"
+                           % (values.get("picture"), picture))
     return values
 
 
@@ -195,8 +202,8 @@ def wallpaper_against_copy(size, runs):
         wallpaper.set_transcoded(s, None)
         flat = wallpaper.flat_bmp(s.tmp)
         for _ in range(runs):
-            copy.append(first_frame_run(s, s.start_fixture_desktop))
-            paper.append(first_frame_run(s, lambda: s.start_desktop_picture(flat)))
+            copy.append(first_frame_run(s, s.start_fixture_desktop, "copy"))
+            paper.append(first_frame_run(s, lambda: s.start_desktop_picture(flat), "wallpaper"))
     return copy, paper
 
 
@@ -205,7 +212,7 @@ def report_wallpaper(size, runs_each, copy, paper):
           "through the copy; medians (lowest to highest) of %d runs each, alternating"
           % (size + size + (runs_each,)))
     print("%-28s%-26s%-26s%s" % ("", "copy", "wallpaper", "wallpaper / copy"))
-    for label, key, digits in ROWS[-5:]:
+    for label, key, digits in ROWS[-5:] + [("wallpaper, ms", "wallpaper_ms", 1)]:
         print("%-28s%-26s%-26s%s" % (label, summary(copy, key, digits),
                                      summary(paper, key, digits),
                                      ratio(median(paper, key), median(copy, key))))
