@@ -12,6 +12,7 @@ edges of the picture's cells, which a placement a few pixels off moves.
 """
 
 import os
+import random
 import time
 import unittest
 
@@ -131,7 +132,7 @@ class WallpaperTest(unittest.TestCase):
             small.save(small_file)
             corrupt = os.path.join(s.tmp, "corrupt.jpg")
             with open(corrupt, "wb") as f:
-                f.write(b"\xff\xd8\xff\xe0" + os.urandom(20000))
+                f.write(b"\xff\xd8\xff\xe0" + random.Random(29).randbytes(20000))
             huge = wallpaper.huge_png()
             # Its header and first rows only: the header promises 30000 x 20000.
             lying = os.path.join(s.tmp, "lying.png")
@@ -180,6 +181,7 @@ class WallpaperTest(unittest.TestCase):
             self.assertIn("fill", figures)
             self.assertIn("huge", figures)
             (fill_ms, fill_mb), (huge_ms, huge_mb) = figures["fill"], figures["huge"]
+            self.assertIsNotNone(huge_ms, "the huge wallpaper's run has a first frame")
             self.assertLess(huge_ms, fill_ms + 1000.0)
             self.assertLess(huge_mb, fill_mb + HUGE_EXTRA_MEMORY_MB)
 
