@@ -135,8 +135,7 @@ void RunTiming::FrameShown(const ViewDrawing* views, std::size_t count, std::int
         Append("first_frame_ms %.1f\n", beforeStartMs_ + Milliseconds(start_, now));
         Append("capture_ms %.1f\nconversion_ms %.1f\nupload_ms %.1f\ncapture_upload_ms %.1f\n",
                captureMs_, conversionMs_, uploadMs_, captureMs_ + conversionMs_ + uploadMs_);
-        Append("picture %s\nwallpaper_ms %.1f\n", wallpapers_ > 0 ? "wallpaper" : "copy",
-               wallpaperMs_);
+        Append("wallpaper_monitors %d\nwallpaper_ms %.1f\n", wallpapers_, wallpaperMs_);
     }
     if (!std::equal(views, views + count, lastFrame_.begin(), lastFrame_.end())) {
         ++changes_;

@@ -21,10 +21,9 @@ namespace Kelbrin {
 //   conversion_ms N       the pixels turned into the textures' own,
 //   upload_ms N           the textures made from them,
 //   capture_upload_ms N   and the three together
-//   picture copy|wallpaper
-//                         what the first frame shows: the copy of the screen,
-//                         or the wallpaper (on one monitor at least)
-//   wallpaper_ms N        the wallpaper read, decoded and drawn (0 without)
+//   wallpaper_monitors N  the monitors that show the wallpaper rather than
+//                         the copy of the screen (0: the copy everywhere)
+//   wallpaper_ms N        the wallpaper found, decoded and drawn for them
 //   at S frames F steps K draw_ms D rehearsals R
 //                         at every timer tick, S seconds after the first frame:
 //                         the frames shown so far, how many of them showed a

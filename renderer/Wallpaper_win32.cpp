@@ -20,6 +20,21 @@ using orvanel::ComRef;
 
 constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
 
+// A codec's frame decoded at another size as it reads it
+// (IWICBitmapSourceTransform), which MinGW's headers do not declare.
+struct SourceTransform : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect* rect, UINT width, UINT height,
+                                                 WICPixelFormatGUID* format,
+                                                 WICBitmapTransformOptions transform, UINT stride,
+                                                 UINT bufferSize, BYTE* buffer) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetClosestSize(UINT* width, UINT* height) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetClosestPixelFormat(WICPixelFormatGUID* format) = 0;
+    virtual HRESULT STDMETHODCALLTYPE DoesSupportTransform(WICBitmapTransformOptions transform,
+                                                           BOOL* supported) = 0;
+};
+constexpr IID kSourceTransform = {
+    0x3B16811B, 0x6A43, 0x4EC9, {0xB7, 0x13, 0x3D, 0x5A, 0x0C, 0x13, 0xB9, 0x40}};
+
 // A string the system allocated with CoTaskMemAlloc, freed at scope end.
 class TaskString {
   public:
@@ -198,6 +213,44 @@ ComRef<IWICImagingFactory> ImagingFactory() {
     return factory;
 }
 
+// The frame decoded by its codec at the least size it offers that is no
+// smaller than `needed`; null where it offers none (most codecs, and every one
+// under Wine), or none smaller than the whole.
+ComRef<IWICBitmap> DecodeReduced(IWICImagingFactory& factory, IWICBitmapFrameDecode& frame,
+                                 PictureSize needed) {
+    ComRef<SourceTransform> transform;
+    UINT width = 0, height = 0;
+    if (needed.width <= 0 || needed.height <= 0 || FAILED(frame.GetSize(&width, &height)) ||
+        FAILED(frame.QueryInterface(kSourceTransform, transform.PutVoid()))) {
+        return {};
+    }
+    UINT w = static_cast<UINT>(needed.width), h = static_cast<UINT>(needed.height);
+    if (w >= width || h >= height || FAILED(transform->GetClosestSize(&w, &h)) ||
+        w < static_cast<UINT>(needed.width) || h < static_cast<UINT>(needed.height) ||
+        (w >= width && h >= height)) {
+        return {};
+    }
+    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
+    if (FAILED(transform->GetClosestPixelFormat(&format))) {
+        return {};
+    }
+    ComRef<IWICBitmap> reduced;
+    if (FAILED(factory.CreateBitmap(w, h, format, WICBitmapCacheOnLoad, reduced.Put()))) {
+        return {};
+    }
+    const WICRect all{0, 0, static_cast<INT>(w), static_cast<INT>(h)};
+    ComRef<IWICBitmapLock> lock;
+    UINT stride = 0, size = 0;
+    BYTE* pixels = nullptr;
+    if (FAILED(reduced->Lock(&all, WICBitmapLockWrite, lock.Put())) ||
+        FAILED(lock->GetStride(&stride)) || FAILED(lock->GetDataPointer(&size, &pixels)) ||
+        FAILED(transform->CopyPixels(nullptr, w, h, &format, WICBitmapTransformRotate0, stride,
+                                     size, pixels))) {
+        return {};
+    }
+    return reduced;
+}
+
 // The first frame of the decoder's picture onto the canvas.
 bool DrawDecoded(IWICImagingFactory& factory, IWICBitmapDecoder& decoder,
                  const WallpaperRequest& request, DibBitmap& canvas) {
@@ -218,17 +271,27 @@ bool DrawDecoded(IWICImagingFactory& factory, IWICBitmapDecoder& decoder,
     const WallpaperPlacement placement =
         PlaceWallpaper(request.style, picture, request.monitor, request.allMonitors);
 
+    // Where the codec can decode at a smaller size (JPEG's eighths), it does
+    // so to the least it has that still covers what shows.
+    const ComRef<IWICBitmap> reduced = DecodeReduced(factory, *frame.get(), placement.scaled);
+    IWICBitmapSource* decoded =
+        reduced ? static_cast<IWICBitmapSource*>(reduced.get()) : frame.get();
+
     ComRef<IWICFormatConverter> converter;
     if (FAILED(factory.CreateFormatConverter(converter.Put())) ||
-        FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA,
-                                     WICBitmapDitherTypeNone, nullptr, 0.0,
-                                     WICBitmapPaletteTypeCustom))) {
+        FAILED(converter->Initialize(decoded, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+                                     nullptr, 0.0, WICBitmapPaletteTypeCustom))) {
         return false;
     }
     IWICBitmapSource* source = converter.get();
     ComRef<IWICBitmapScaler> scaler;
+    UINT decodedWidth = 0, decodedHeight = 0;
+    if (FAILED(decoded->GetSize(&decodedWidth, &decodedHeight))) {
+        return false;
+    }
     if (placement.scaled.width > 0 &&
-        (placement.scaled.width != picture.width || placement.scaled.height != picture.height)) {
+        (static_cast<UINT>(placement.scaled.width) != decodedWidth ||
+         static_cast<UINT>(placement.scaled.height) != decodedHeight)) {
         // Only the part that shows is ever scaled: the scaler reads what it
         // is asked for.
         if (FAILED(factory.CreateBitmapScaler(scaler.Put())) ||

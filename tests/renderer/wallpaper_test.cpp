@@ -472,3 +472,132 @@ TEST(WallpaperTest, MonitorsPictureIsTheBackgroundWithThePictureWhereItLands) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {
+    std::vector<std::uint8_t> bytes;
+    for (const int v : values) {
+        bytes.push_back(static_cast<std::uint8_t>(v));
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> Text(const std::string& text, std::vector<std::uint8_t> then = {}) {
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    bytes.insert(bytes.end(), then.begin(), then.end());
+    return bytes;
+}
+
+TEST(WallpaperTest, PictureHeadersTellTheirSizeBeforeAnyCodecSeesThem) {
+    const std::vector<std::uint8_t> bmpHead =
+        Text("BM", Bytes({0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0}));
+    const auto join = [](std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool known, readable;
+        std::uint64_t width, height;
+    } cases[] = {
+        {"bmp", join(bmpHead, Bytes({0x80, 2, 0, 0, 0xE0, 1, 0, 0})), true, true, 640, 480},
+        {"bmp, rows from the top", join(bmpHead, Bytes({0x80, 2, 0, 0, 0x20, 0xFE, 0xFF, 0xFF})),
+         true, true, 640, 480},
+        {"bmp, the old header",
+         Text("BM", Bytes({0,  0, 0, 0, 0,    0,    0,    0,    26, 0, 0,  0,
+                           12, 0, 0, 0, 0x30, 0x75, 0x20, 0x4E, 1,  0, 24, 0})),
+         true, true, 30000, 20000},
+        {"bmp, cut short", bmpHead, true, false, 0, 0},
+        {"png",
+         Text("\x89PNG\r\n\x1a\n", join(Bytes({0, 0, 0, 13}),
+                                        Text("IHDR", Bytes({0, 0, 0x75, 0x30, 0, 0, 0x4E, 0x20})))),
+         true, true, 30000, 20000},
+        {"png without its header chunk",
+         Text("\x89PNG\r\n\x1a\n",
+              join(Bytes({0, 0, 0, 13}), Text("IDAT", Bytes({0, 0, 0, 0, 0, 0, 0, 0})))),
+         true, false, 0, 0},
+        // A start, an application segment of 16 bytes, the frame header.
+        {"jpeg",
+         Bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 16,   'J',  'F', 'I', 'F', 0,    1,    1,    0,    0,
+                1,    0,    1,    0,    0, 0xFF, 0xC0, 0,   17,  8,   0x04, 0x38, 0x07, 0x80, 3}),
+         true, true, 1920, 1080},
+        {"jpeg, progressive, after fill bytes",
+         Bytes({0xFF, 0xD8, 0xFF, 0xFF, 0xC2, 0, 17, 8, 0, 30, 0, 40, 3}), true, true, 40, 30},
+        {"jpeg, the data before any frame header",
+         Bytes(
+             {0xFF, 0xD8, 0xFF, 0xDA, 0, 8, 1, 2, 3, 4, 5, 6, 0xFF, 0xC0, 0, 17, 8, 0, 30, 0, 40}),
+         true, false, 0, 0},
+        {"jpeg, a segment longer than the file",
+         Bytes({0xFF, 0xD8, 0xFF, 0xE1, 0xFF, 0xF0, 0xFF, 0xC0, 0, 17, 8, 0, 30, 0, 40}), true,
+         false, 0, 0},
+        {"jpeg, the frame header cut short", Bytes({0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0}), true,
+         false, 0, 0},
+        // A 10 x 10 screen with no colour table, a control extension, then an
+        // image of 20 x 8 from x = 5: the larger of the two.
+        {"gif", Text("GIF89a", Bytes({10, 0, 10,   0, 0, 0, 0, 0x21, 0xF9, 4, 0, 0, 0,
+                                      0,  0, 0x2C, 5, 0, 0, 0, 20,   0,    8, 0, 0})),
+         true, true, 25, 10},
+        {"gif with a colour table of 4",
+         Text("GIF87a", Bytes({2, 0,  2,  0,  0x81, 0, 0, 1, 2, 3,    4,    5,    6,    7, 8,
+                               9, 10, 11, 12, 0x2C, 0, 0, 0, 0, 0x30, 0x75, 0x20, 0x4E, 0})),
+         true, true, 30000, 20000},
+        {"gif without an image", Text("GIF89a", Bytes({10, 0, 10, 0, 0, 0, 0, 0x3B})), true, false,
+         0, 0},
+        // An image file directory at 8 with two entries: SHORT width, LONG height.
+        {"tiff, little-endian", Text("II*", Bytes({0, 8, 0, 0, 0, 2, 0, 0, 1, 3, 0, 1,  0, 0, 0, 40,
+                                                   0, 0, 0, 1, 1, 4, 0, 1, 0, 0, 0, 30, 0, 0, 0})),
+         true, true, 40, 30},
+        {"tiff, big-endian", Text("MM", Bytes({0, '*', 0, 0, 0, 8, 0, 2, 1, 0, 0, 3, 0, 0, 0, 1,
+                                               0, 40,  0, 0, 1, 1, 0, 4, 0, 0, 0, 1, 0, 0, 0, 30})),
+         true, true, 40, 30},
+        {"tiff, its directory beyond the end", Text("II*", Bytes({0, 0xFF, 0, 0, 0})), true, false,
+         0, 0},
+        {"tiff without a height",
+         Text("II*", Bytes({0, 8, 0, 0, 0, 1, 0, 0, 1, 3, 0, 1, 0, 0, 0, 40, 0, 0, 0})), true,
+         false, 0, 0},
+        {"another format", Text("RIFF\0\0\0\0WEBP"), false, false, 0, 0},
+        {"nothing", {}, false, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Kelbrin::DeclaredSize size =
+            Kelbrin::ReadDeclaredSize(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(size.known, c.known);
+        EXPECT_EQ(size.readable, c.readable);
+        EXPECT_EQ(size.width, c.width);
+        EXPECT_EQ(size.height, c.height);
+    }
+}
+
+TEST(WallpaperTest, OnlyPicturesThatFitTheBudgetReachACodec) {
+    constexpr std::size_t kBudget = std::size_t{4} * 3840 * 2160;
+    const struct {
+        const char* what;
+        Kelbrin::DeclaredSize size;
+        bool decodable;
+    } cases[] = {
+        {"a format the codecs are asked about", {false, false, 0, 0}, true},
+        {"a known format without its size", {true, false, 0, 0}, false},
+        {"no pixels", {true, true, 0, 1080}, false},
+        {"exactly the budget", {true, true, 3840, 2160}, true},
+        {"one column more", {true, true, 3841, 2160}, false},
+        {"the same pixels the other way", {true, true, 2160, 3840}, true},
+        {"30000 x 20000", {true, true, 30000, 20000}, false},
+        {"a thin line", {true, true, 8294400, 1}, true},
+        {"sides beyond 32 bits",
+         {true, true, std::uint64_t{1} << 33, std::uint64_t{1} << 33},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Kelbrin::DecodableWithin(c.size, kBudget), c.decodable);
+    }
+    // Twice the copy of every monitor, and at least one 3840 x 2160 picture.
+    EXPECT_EQ(Kelbrin::DecodeBudget(kelbrin_test::OneMonitor(1024, 768)), kBudget);
+    EXPECT_EQ(Kelbrin::DecodeBudget(Monitors({{0, 0, 3840, 2160}, {3840, 0, 5760, 1080}})),
+              std::size_t{2} * 4 * 5760 * 2160);
+}
+
+} // namespace
