@@ -185,9 +185,9 @@ def first_frame_run(s, show_desktop, picture):
     p.wait(5)
     p.kill()
     desktop.kill()
-    if values.get("picture") != picture:
-        raise RuntimeError("the renderer showed the %s, not the %s"
-                           % (values.get("picture"), picture))
+    shown = "wallpaper" if values.get("wallpaper_monitors", 0) > 0 else "copy"
+    if shown != picture:
+        raise RuntimeError("the renderer showed the %s, not the %s" % (shown, picture))
     return values
 
 
