@@ -186,7 +186,9 @@ class WallpaperTest(unittest.TestCase):
             self.assertLess(huge_mb, fill_mb + HUGE_EXTRA_MEMORY_MB)
 
     def test_span_puts_one_picture_over_both_monitors_where_the_copy_is_flat(self):
-        monitors = [Monitor(1024, 768), Monitor(1024, 768, 1024, 0)]
+        # Of different sizes, the other left of the primary (negative Windows
+        # coordinates), so that the box around them is not either monitor's.
+        monitors = [Monitor(1024, 768, 800, 0), Monitor(800, 600, 0, 0)]
         with harness.Session(monitors=monitors, own_prefix=wallpaper.PREFIX) as s:
             big = wallpaper.grid(1600, 900, 8, 4)
             wallpaper.set_wallpaper(s, wallpaper.save_jpeg(big, os.path.join(s.tmp, "grid.jpg")),
@@ -194,13 +196,14 @@ class WallpaperTest(unittest.TestCase):
             wallpaper.set_transcoded(s, None)
             spanned = wallpaper.on_monitors(big, monitors, "span")
             # Only the primary left flat: the other keeps its own copy.
-            half = Image.new("RGB", (2048, 768), wallpaper.FLAT)
-            half.paste(pattern(1024, 768, 1), (1024, 0))
+            other = pattern(800, 600, 1)
+            half = Image.new("RGB", (s.width, s.height), wallpaper.FLAT)
+            half.paste(other, (0, 0))
             half_file = os.path.join(s.tmp, "half flat.bmp")
             half.save(half_file)
             cases = [
                 ("both flat", wallpaper.flat_bmp(s.tmp), spanned),
-                ("the primary flat", half_file, [spanned[0], pattern(1024, 768, 1)]),
+                ("the primary flat", half_file, [spanned[0], other]),
             ]
             for name, desktop, expected in cases:
                 with self.subTest(name):
