@@ -242,19 +242,50 @@ void Renderer::SetUpScene() {
 void Renderer::TakeDesktopCopy() {
     copyTaken_ = true;
     desktopCopy_.reset();
+    copyShows_.clear();
+    wallpapers_.clear();
     // Another desktop (the secure one a screensaver may be started on) shows
     // none of the user's windows, by design: nothing there is worth a copy.
-    if (platform_.DesktopName() != kUsersDesktop) {
-        return;
+    if (platform_.DesktopName() == kUsersDesktop) {
+        // Every monitor at once, so that none shows another moment; in the
+        // windowed fallback the primary's part of it serves.
+        copyArea_ = FullScreenArea();
+        try {
+            desktopCopy_ = platform_.CaptureScreen(copyArea_);
+        } catch (const std::bad_alloc&) {
+            // No room for the copy: the wallpaper instead.
+            desktopCopy_.reset();
+        }
     }
-    // Every monitor at once, so that none shows another moment; in the
-    // windowed fallback the primary's part of it serves.
-    copyArea_ = FullScreenArea();
-    try {
-        desktopCopy_ = platform_.CaptureScreen(copyArea_);
-    } catch (const std::bad_alloc&) {
-        // No room for the copy: the wallpaper instead.
-        desktopCopy_.reset();
+    // Which monitors show the copy is known now, before anything changes
+    // the screen: a monitor whose part is one colour shows a blanked screen
+    // or nothing of the desktop.
+    std::vector<Monitor> monitors = screen_.monitors;
+    if (monitors.empty()) {
+        monitors.push_back(Monitor{screen_.primary, true, {}});
+    }
+    std::vector<Monitor> others;
+    if (desktopCopy_) {
+        desktopCopy_->ConvertTo32Bits();
+    }
+    for (const Monitor& monitor : monitors) {
+        const Rect& m = monitor.area;
+        const Rect& c = copyArea_;
+        if (desktopCopy_ && m.left >= c.left && m.top >= c.top && m.right <= c.right &&
+            m.bottom <= c.bottom &&
+            !IsOneColour(ScreenBitmapPart(*desktopCopy_, m.left - c.left, m.top - c.top, m.Width(),
+                                          m.Height()))) {
+            copyShows_.push_back(monitor.area);
+        } else {
+            others.push_back(monitor);
+        }
+    }
+    if (copyShows_.empty()) {
+        desktopCopy_.reset(); // its room goes to the wallpaper
+    }
+    // Asked for now, the wallpaper may be made while the window is set up.
+    for (const Monitor& monitor : others) {
+        wallpapers_.push_back(PreparedWallpaper{monitor, platform_.Wallpaper(screen_, monitor)});
     }
 }
 
@@ -277,27 +308,8 @@ void Renderer::CaptureDesktop() {
         }
         targets.push_back(primary);
     }
-    // A monitor whose part of the copy is one colour shows a blanked screen
-    // or nothing of the desktop: the wallpaper there.
-    std::vector<bool> fromCopy(targets.size(), false);
-    if (desktopCopy_) {
-        desktopCopy_->ConvertTo32Bits();
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            const Rect& m = targets[i].area;
-            const Rect& c = copyArea_;
-            if (m.left >= c.left && m.top >= c.top && m.right <= c.right && m.bottom <= c.bottom) {
-                const ScreenBitmapPart part(*desktopCopy_, m.left - c.left, m.top - c.top,
-                                            m.Width(), m.Height());
-                fromCopy[i] = !IsOneColour(part);
-            }
-        }
-        if (std::find(fromCopy.begin(), fromCopy.end(), true) == fromCopy.end()) {
-            desktopCopy_.reset(); // its room goes to the wallpaper
-        }
-    }
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        const Monitor& monitor = targets[i];
-        const std::uint32_t texture = PictureTexture(monitor, fromCopy[i]);
+    for (const Monitor& monitor : targets) {
+        const std::uint32_t texture = PictureTexture(monitor);
         if (monitor.primary) {
             TextureId = texture;
         }
@@ -307,21 +319,31 @@ void Renderer::CaptureDesktop() {
     }
     // Taken once: nothing later reaches the textures.
     desktopCopy_.reset();
+    copyShows_.clear();
+    wallpapers_.clear();
     LayOutViews();
 }
 
-std::uint32_t Renderer::PictureTexture(const Monitor& monitor, bool fromCopy) {
+std::uint32_t Renderer::PictureTexture(const Monitor& monitor) {
     std::uint32_t texture = 0;
     const Rect& m = monitor.area;
-    if (fromCopy) {
+    for (PreparedWallpaper& wallpaper : wallpapers_) {
+        if (wallpaper.bitmap && wallpaper.monitor == monitor) {
+            BitmapToTexture(*wallpaper.bitmap, texture, platform_);
+            wallpaper.bitmap.reset();
+            return texture;
+        }
+    }
+    if (desktopCopy_ && std::find(copyShows_.begin(), copyShows_.end(), m) != copyShows_.end()) {
         ScreenBitmapPart part(*desktopCopy_, m.left - copyArea_.left, m.top - copyArea_.top,
                               m.Width(), m.Height());
         BitmapToTexture(part, texture, platform_);
-    } else {
-        const std::unique_ptr<ScreenBitmap> wallpaper = platform_.Wallpaper(screen_, monitor);
-        if (wallpaper) {
-            BitmapToTexture(*wallpaper, texture, platform_);
-        }
+        return texture;
+    }
+    // A monitor that came since the choice was made.
+    const std::unique_ptr<ScreenBitmap> wallpaper = platform_.Wallpaper(screen_, monitor);
+    if (wallpaper) {
+        BitmapToTexture(*wallpaper, texture, platform_);
     }
     return texture;
 }

@@ -69,8 +69,9 @@ class Renderer final : public WindowEvents {
     // The views over a client area of width x height.
     void ResizeView(std::int32_t width, std::int32_t height);
     // The copy of the screen, taken before anything of the renderer changes
-    // the screen and kept until the textures are made; none on a desktop that
-    // is not the user's.
+    // the screen and kept until the textures are made (none on a desktop that
+    // is not the user's), and the wallpaper asked for every monitor whose
+    // part of it shows nothing of the desktop.
     void TakeDesktopCopy();
     // The desktop picture into the scene's textures, one a monitor: the copy,
     // or the user's wallpaper where the copy holds nothing of the desktop.
@@ -113,7 +114,7 @@ class Renderer final : public WindowEvents {
     std::uint32_t TextureOf(const Monitor& monitor) const;
     // The texture of one monitor's picture: its part of the copy when that
     // shows anything, else the wallpaper.
-    std::uint32_t PictureTexture(const Monitor& monitor, bool fromCopy);
+    std::uint32_t PictureTexture(const Monitor& monitor);
 
     RendererPlatform& platform_;
     ScreenLayout screen_; // the monitors as last read
@@ -122,9 +123,16 @@ class Renderer final : public WindowEvents {
     std::int32_t clientWidth_ = 0;
     std::int32_t clientHeight_ = 0;
     std::vector<Picture> pictures_;
+    // A monitor's wallpaper, asked for before the window is set up.
+    struct PreparedWallpaper {
+        Monitor monitor;
+        std::unique_ptr<ScreenBitmap> bitmap;
+    };
     bool copyTaken_ = false;
     std::unique_ptr<ScreenBitmap> desktopCopy_; // until the textures are made
     Rect copyArea_;                             // what it shows of the virtual screen
+    std::vector<Rect> copyShows_;               // the monitors whose part of it shows
+    std::vector<PreparedWallpaper> wallpapers_; // until the textures are made
     std::vector<View> views_;
     std::vector<ViewDrawing> drawings_; // as many as views, so that a frame allocates nothing
     std::vector<ViewDrawing> shown_;    // what the screen shows now

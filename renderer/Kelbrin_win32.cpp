@@ -85,16 +85,13 @@ void RunTiming::CaptureDone() {
     }
 }
 
-void RunTiming::WallpaperStarted() {
-    if (Enabled()) {
-        lastMoment_ = Counter();
-    }
-}
-
-void RunTiming::WallpaperDone() {
+// The set-up waited for the wallpaper from the last moment on; its making
+// took `milliseconds` beside the set-up.
+void RunTiming::WallpaperReady(double milliseconds) {
     if (Enabled()) {
         const std::int64_t now = Counter();
-        wallpaperMs_ += Milliseconds(lastMoment_, now);
+        wallpaperWaitMs_ += Milliseconds(lastMoment_, now);
+        wallpaperMs_ += milliseconds;
         ++wallpapers_;
         lastMoment_ = now;
     }
@@ -135,7 +132,8 @@ void RunTiming::FrameShown(const ViewDrawing* views, std::size_t count, std::int
         Append("first_frame_ms %.1f\n", beforeStartMs_ + Milliseconds(start_, now));
         Append("capture_ms %.1f\nconversion_ms %.1f\nupload_ms %.1f\ncapture_upload_ms %.1f\n",
                captureMs_, conversionMs_, uploadMs_, captureMs_ + conversionMs_ + uploadMs_);
-        Append("wallpaper_monitors %d\nwallpaper_ms %.1f\n", wallpapers_, wallpaperMs_);
+        Append("wallpaper_monitors %d\nwallpaper_ms %.1f\nwallpaper_wait_ms %.1f\n", wallpapers_,
+               wallpaperMs_, wallpaperWaitMs_);
     }
     if (!std::equal(views, views + count, lastFrame_.begin(), lastFrame_.end())) {
         ++changes_;
@@ -392,10 +390,9 @@ std::unique_ptr<ScreenBitmap> Win32Platform::CaptureScreen(const Rect& area) {
 
 std::unique_ptr<ScreenBitmap> Win32Platform::Wallpaper(const ScreenLayout& screen,
                                                        const Monitor& monitor) {
-    timing_.WallpaperStarted();
-    std::unique_ptr<ScreenBitmap> wallpaper = UsersWallpaper(screen, monitor);
-    timing_.WallpaperDone();
-    return wallpaper;
+    // Made beside the window's set-up; the texture waits for it.
+    return std::make_unique<PendingWallpaper>(
+        screen, monitor, [this](double milliseconds) { timing_.WallpaperReady(milliseconds); });
 }
 
 std::uint32_t Win32Platform::CreateTexture(std::uint16_t width, std::uint16_t height,

@@ -23,7 +23,9 @@ namespace Kelbrin {
 //   capture_upload_ms N   and the three together
 //   wallpaper_monitors N  the monitors that show the wallpaper rather than
 //                         the copy of the screen (0: the copy everywhere)
-//   wallpaper_ms N        the wallpaper found, decoded and drawn for them
+//   wallpaper_ms N        the wallpaper found, decoded and drawn for them (on
+//                         a thread beside the window's set-up)
+//   wallpaper_wait_ms N   how long the textures waited for it
 //   at S frames F steps K draw_ms D rehearsals R
 //                         at every timer tick, S seconds after the first frame:
 //                         the frames shown so far, how many of them showed a
@@ -39,8 +41,7 @@ class RunTiming {
     RunTiming();
     void CaptureStarted();
     void CaptureDone();
-    void WallpaperStarted();
-    void WallpaperDone();
+    void WallpaperReady(double milliseconds);
     // The window is up: what follows makes the textures.
     void TexturesStarted();
     void UploadStarted();
@@ -60,7 +61,8 @@ class RunTiming {
     std::int64_t start_ = 0;
     double beforeStartMs_ = 0.0;
     std::int64_t lastMoment_ = 0; // the end of the last step of the capture and upload
-    double captureMs_ = 0.0, conversionMs_ = 0.0, uploadMs_ = 0.0, wallpaperMs_ = 0.0;
+    double captureMs_ = 0.0, conversionMs_ = 0.0, uploadMs_ = 0.0, wallpaperMs_ = 0.0,
+           wallpaperWaitMs_ = 0.0;
     int wallpapers_ = 0; // monitors that show the wallpaper
     std::int64_t firstFrame_ = 0;
     std::uint64_t frames_ = 0;

@@ -154,8 +154,9 @@ class RendererPlatform : public TextureUploader {
     virtual std::unique_ptr<ScreenBitmap> CaptureScreen(const Rect& area) = 0;
     // The user's wallpaper as the system draws it on `monitor` of `screen`, at
     // the monitor's size, on the desktop's background colour; that colour
-    // alone where there is no wallpaper or it cannot be read. Never null;
-    // running out of memory throws.
+    // alone where there is no wallpaper or it cannot be read. It may still be
+    // in the making when this returns: its rows are there once
+    // ConvertTo32Bits has returned. Never null; running out of memory throws.
     virtual std::unique_ptr<ScreenBitmap> Wallpaper(const ScreenLayout& screen,
                                                     const Monitor& monitor) = 0;
 

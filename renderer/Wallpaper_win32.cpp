@@ -4,6 +4,7 @@
 #include <wincodec.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <new>
 #include <optional>
@@ -417,22 +418,113 @@ bool DrawWallpaperBytes(const std::uint8_t* bytes, std::size_t size,
     return DrawDecoded(*factory.get(), *decoder.get(), request, canvas);
 }
 
-std::unique_ptr<DibBitmap> UsersWallpaper(const ScreenLayout& screen, const Monitor& monitor) {
-    auto canvas = std::make_unique<DibBitmap>(monitor.area.Width(), monitor.area.Height());
+void DrawUsersWallpaper(const ScreenLayout& screen, const Monitor& monitor, DibBitmap& canvas) {
     WallpaperRequest request;
     request.style = ReadWallpaperStyle();
     request.background = BackgroundColour();
     request.monitor = monitor.area;
     request.allMonitors = screen.virtualScreen.Width() > 0 ? screen.virtualScreen : monitor.area;
     request.budget = DecodeBudget(screen);
-    FillBackground(request, *canvas);
-    // The renderer's thread has no apartment otherwise; it has one just for this.
+    FillBackground(request, canvas);
+    // The thread has no apartment otherwise; it has one just for this.
     const orvanel::ComApartment com;
     const std::wstring file = WallpaperFile(monitor.name, monitor.area, request.style);
     if (!file.empty()) {
-        DrawWallpaperFile(file, request, *canvas);
+        DrawWallpaperFile(file, request, canvas);
     }
+}
+
+std::unique_ptr<DibBitmap> UsersWallpaper(const ScreenLayout& screen, const Monitor& monitor) {
+    auto canvas = std::make_unique<DibBitmap>(monitor.area.Width(), monitor.area.Height());
+    DrawUsersWallpaper(screen, monitor, *canvas);
     return canvas;
+}
+
+// What the thread works on; it lives as long as either side holds it.
+struct PendingWallpaper::Job {
+    ScreenLayout screen;
+    Monitor monitor;
+    std::unique_ptr<DibBitmap> canvas;
+    double milliseconds = 0.0;
+};
+
+namespace {
+
+double Now() {
+    LARGE_INTEGER counter, frequency;
+    ::QueryPerformanceCounter(&counter);
+    ::QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+} // namespace
+
+PendingWallpaper::PendingWallpaper(const ScreenLayout& screen, const Monitor& monitor,
+                                   std::function<void(double)> ready)
+    : job_(std::make_shared<Job>()), ready_(std::move(ready)) {
+    job_->screen = screen;
+    job_->monitor = monitor;
+    // Made here, so that running out of room shows where it was asked for.
+    job_->canvas = std::make_unique<DibBitmap>(monitor.area.Width(), monitor.area.Height());
+    FillCanvas({job_->canvas->Width(), job_->canvas->Height()}, BackgroundColour(),
+               job_->canvas->Pixels(), 4 * static_cast<std::size_t>(job_->canvas->Width()));
+    auto* shared = new std::shared_ptr<Job>(job_);
+    thread_.reset(::CreateThread(nullptr, 0, &PendingWallpaper::Work, shared, 0, nullptr));
+    if (!thread_) {
+        // No thread to be had: made here and now instead.
+        delete shared;
+        Run(*job_);
+    }
+}
+
+PendingWallpaper::~PendingWallpaper() {
+    // The thread may still draw into its canvas; the job is its own to end
+    // with, whoever lets go of it last.
+}
+
+void PendingWallpaper::Run(Job& job) {
+    const double start = Now();
+    try {
+        DrawUsersWallpaper(job.screen, job.monitor, *job.canvas);
+    } catch (...) {
+        // Out of room while decoding: the background colour, as drawn first.
+    }
+    job.milliseconds = Now() - start;
+}
+
+DWORD WINAPI PendingWallpaper::Work(void* data) {
+    const std::unique_ptr<std::shared_ptr<Job>> job(static_cast<std::shared_ptr<Job>*>(data));
+    Run(**job);
+    return 0;
+}
+
+void PendingWallpaper::ConvertTo32Bits() {
+    if (waited_) {
+        return;
+    }
+    waited_ = true;
+    // Bounded, so that no picture can keep the screensaver from showing: a
+    // wallpaper not ready by then leaves the monitor its background colour.
+    if (thread_ && ::WaitForSingleObject(thread_.get(), kLongestWait) != WAIT_OBJECT_0) {
+        late_ = std::make_unique<DibBitmap>(Width(), Height());
+        FillCanvas({late_->Width(), late_->Height()}, BackgroundColour(), late_->Pixels(),
+                   4 * static_cast<std::size_t>(late_->Width()));
+    }
+    if (ready_) {
+        ready_(late_ ? 0.0 : job_->milliseconds);
+    }
+}
+
+int PendingWallpaper::Width() const {
+    return job_->canvas->Width();
+}
+
+int PendingWallpaper::Height() const {
+    return job_->canvas->Height();
+}
+
+const std::uint8_t* PendingWallpaper::ScanLine(int row) const {
+    return late_ ? late_->ScanLine(row) : job_->canvas->ScanLine(row);
 }
 
 } // namespace Kelbrin

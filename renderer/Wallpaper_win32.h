@@ -8,11 +8,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "ScreenCopy_win32.h"
 #include "Wallpaper.h"
+#include "handles_win32.h"
 
 namespace Kelbrin {
 
@@ -53,9 +55,43 @@ bool DrawWallpaperFile(const std::wstring& file, const WallpaperRequest& request
 bool DrawWallpaperBytes(const std::uint8_t* bytes, std::size_t size,
                         const WallpaperRequest& request, DibBitmap& canvas);
 
-// The user's wallpaper as the system draws it on `monitor`, at its size: all
-// of the above, with COM for the time it takes. Running out of memory or GDI
-// objects throws std::bad_alloc.
+// The user's wallpaper as the system draws it on `monitor`, into `canvas` of
+// the monitor's size: all of the above, with COM for the time it takes.
+void DrawUsersWallpaper(const ScreenLayout& screen, const Monitor& monitor, DibBitmap& canvas);
+// The same into a bitmap of its own. Running out of memory or GDI objects
+// throws std::bad_alloc.
 std::unique_ptr<DibBitmap> UsersWallpaper(const ScreenLayout& screen, const Monitor& monitor);
+
+// The user's wallpaper for a monitor, made on a thread of its own while the
+// renderer sets up its window; its rows are there once ConvertTo32Bits has
+// returned, which waits for it, at most kLongestWait ms (then the background
+// colour shows). `ready` hears, on the caller's thread, what the making took
+// (0 when it was not waited for). Making the bitmap may throw std::bad_alloc.
+class PendingWallpaper final : public ScreenBitmap {
+  public:
+    static constexpr DWORD kLongestWait = 5000;
+
+    PendingWallpaper(const ScreenLayout& screen, const Monitor& monitor,
+                     std::function<void(double milliseconds)> ready);
+    PendingWallpaper(const PendingWallpaper&) = delete;
+    PendingWallpaper& operator=(const PendingWallpaper&) = delete;
+    ~PendingWallpaper() override;
+
+    int Width() const override;
+    int Height() const override;
+    void ConvertTo32Bits() override;
+    const std::uint8_t* ScanLine(int row) const override;
+
+  private:
+    struct Job;
+    static void Run(Job& job);
+    static DWORD WINAPI Work(void* data);
+
+    std::shared_ptr<Job> job_;
+    std::function<void(double)> ready_;
+    orvanel::KernelHandle thread_;
+    std::unique_ptr<DibBitmap> late_; // the background colour, for a wallpaper not ready in time
+    bool waited_ = false;
+};
 
 } // namespace Kelbrin

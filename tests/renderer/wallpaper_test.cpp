@@ -3,6 +3,7 @@
 // the monitor's picture put together from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -212,10 +213,22 @@ TEST(WallpaperTest, MonitorsWhoseCopyHoldsNothingOfTheDesktopShowTheWallpaper) {
                                          : c.screen.monitors[i].area);
             }
         }
-        // The wallpaper is drawn once for each monitor that shows it, at its size.
+        // The wallpaper is drawn once for each monitor that shows it, at its
+        // size; asked for before the mode is known, also for a monitor whose
+        // part of the copy is blank when the window falls back to the primary.
+        if (c.mode == Kelbrin::ModeChange::Refused && c.monitors[0] == Shows::Copy) {
+            wallpapers.push_back(c.screen.monitors[1].area);
+        }
         EXPECT_EQ(platform.wallpapers, wallpapers);
-        // The copy, if any, came before the display mode changed.
-        EXPECT_EQ(platform.moments.front(), c.copied ? "captured" : "mode");
+        // The copy, if any, came first; it and the wallpapers were asked for
+        // before the display mode changed.
+        const auto mode = std::find(platform.moments.begin(), platform.moments.end(), "mode");
+        EXPECT_EQ(platform.moments.front(), c.copied             ? "captured"
+                                            : c.monitors.empty() ? "mode"
+                                                                 : "wallpaper");
+        EXPECT_EQ(std::count(platform.moments.begin(), mode, "captured") +
+                      std::count(platform.moments.begin(), mode, "wallpaper"),
+                  (c.copied ? 1 : 0) + static_cast<long>(wallpapers.size()));
     }
 }
 
