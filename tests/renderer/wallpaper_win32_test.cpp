@@ -256,6 +256,20 @@ TEST_F(WallpaperWin32Test, WithoutAWallpaperTheMonitorShowsTheBackgroundColour) 
         (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
     EXPECT_EQ(At(*canvas, 0, 0), expected);
     EXPECT_EQ(At(*canvas, 31, 23), expected);
+
+    // The same made beside the caller: there once ConvertTo32Bits returns.
+    int heard = 0;
+    Kelbrin::PendingWallpaper pending(screen, screen.monitors[0], [&](double) { ++heard; });
+    EXPECT_EQ(pending.Width(), 32);
+    EXPECT_EQ(pending.Height(), 24);
+    pending.ConvertTo32Bits();
+    pending.ConvertTo32Bits();
+    EXPECT_EQ(heard, 1);
+    std::uint32_t first, last;
+    std::memcpy(&first, pending.ScanLine(0), 4);
+    std::memcpy(&last, pending.ScanLine(23) + 4 * 31, 4);
+    EXPECT_EQ(first & 0xFFFFFF, expected);
+    EXPECT_EQ(last & 0xFFFFFF, expected);
 }
 
 } // namespace
