@@ -66,13 +66,14 @@ std::unique_ptr<DibBitmap> UsersWallpaper(const ScreenLayout& screen, const Moni
 // renderer sets up its window; its rows are there once ConvertTo32Bits has
 // returned, which waits for it, at most kLongestWait ms (then the background
 // colour shows). `ready` hears, on the caller's thread, what the making took
-// (0 when it was not waited for). Making the bitmap may throw std::bad_alloc.
+// (0 when it was not waited for). Given the thread of another (`after`), it
+// starts once that one is done. Making the bitmap may throw std::bad_alloc.
 class PendingWallpaper final : public ScreenBitmap {
   public:
     static constexpr DWORD kLongestWait = 5000;
 
     PendingWallpaper(const ScreenLayout& screen, const Monitor& monitor,
-                     std::function<void(double milliseconds)> ready);
+                     std::function<void(double milliseconds)> ready, HANDLE after = nullptr);
     PendingWallpaper(const PendingWallpaper&) = delete;
     PendingWallpaper& operator=(const PendingWallpaper&) = delete;
     ~PendingWallpaper() override;
@@ -81,8 +82,11 @@ class PendingWallpaper final : public ScreenBitmap {
     int Height() const override;
     void ConvertTo32Bits() override;
     const std::uint8_t* ScanLine(int row) const override;
+    // A handle of the thread that makes it, of its own; empty without one.
+    orvanel::KernelHandle Thread() const;
 
   private:
+    static orvanel::KernelHandle Duplicate(HANDLE handle);
     struct Job;
     static void Run(Job& job);
     static DWORD WINAPI Work(void* data);

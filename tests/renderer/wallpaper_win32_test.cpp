@@ -257,9 +257,12 @@ TEST_F(WallpaperWin32Test, WithoutAWallpaperTheMonitorShowsTheBackgroundColour) 
     EXPECT_EQ(At(*canvas, 0, 0), expected);
     EXPECT_EQ(At(*canvas, 31, 23), expected);
 
-    // The same made beside the caller: there once ConvertTo32Bits returns.
+    // The same made beside the caller: there once ConvertTo32Bits returns,
+    // also when it is made after another.
     int heard = 0;
-    Kelbrin::PendingWallpaper pending(screen, screen.monitors[0], [&](double) { ++heard; });
+    Kelbrin::PendingWallpaper before(screen, screen.monitors[0], {});
+    Kelbrin::PendingWallpaper pending(
+        screen, screen.monitors[0], [&](double) { ++heard; }, before.Thread().get());
     EXPECT_EQ(pending.Width(), 32);
     EXPECT_EQ(pending.Height(), 24);
     pending.ConvertTo32Bits();
