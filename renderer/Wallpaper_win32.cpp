@@ -358,6 +358,10 @@ std::wstring WallpaperFile(const std::string& monitorName, const Rect& area, Wal
             file = path.data();
         }
     }
+    return UsableWallpaperFile(file);
+}
+
+std::wstring UsableWallpaperFile(const std::wstring& file) {
     if (file.empty()) {
         return {};
     }

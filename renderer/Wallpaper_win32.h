@@ -35,6 +35,10 @@ WallpaperStyle ReadWallpaperStyle();
 // file cannot be opened, the system's own copy of the current wallpaper.
 // Empty when there is no wallpaper. COM must be initialised on the thread.
 std::wstring WallpaperFile(const std::string& monitorName, const Rect& area, WallpaperStyle style);
+// The file to read for the wallpaper set as `file`: that one, or where it
+// cannot be opened, the system's own copy (TranscodedWallpaper in the user's
+// %APPDATA%\Microsoft\Windows\Themes) if there is one. Empty for none set.
+std::wstring UsableWallpaperFile(const std::wstring& file);
 
 // What a monitor's wallpaper is drawn from.
 struct WallpaperRequest {
