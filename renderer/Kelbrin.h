@@ -1,7 +1,10 @@
 // Kelbrin: the renderer program behind Orvanel.dll. It switches to a 32-bit
 // full-screen mode, shows the desktop picture taken at start-up as one
 // textured quad that starts to tumble after a few seconds, and ends on the
-// first key press, left click or large mouse movement.
+// first key press, left click or large mouse movement. The picture is copied
+// before anything of the renderer reaches the screen; where the copy holds
+// nothing of the user's desktop (another desktop, no copy, one colour over a
+// monitor), that monitor shows the user's wallpaper as Windows draws it.
 //
 // Everything here is plain C++ and makes every decision of the run: the order
 // of the set-up and what a failure undoes, what each window event does, the

@@ -390,9 +390,13 @@ std::unique_ptr<ScreenBitmap> Win32Platform::CaptureScreen(const Rect& area) {
 
 std::unique_ptr<ScreenBitmap> Win32Platform::Wallpaper(const ScreenLayout& screen,
                                                        const Monitor& monitor) {
-    // Made beside the window's set-up; the texture waits for it.
-    return std::make_unique<PendingWallpaper>(
-        screen, monitor, [this](double milliseconds) { timing_.WallpaperReady(milliseconds); });
+    // Made beside the window's set-up, one monitor after the other; the
+    // texture waits for it.
+    auto wallpaper = std::make_unique<PendingWallpaper>(
+        screen, monitor, [this](double milliseconds) { timing_.WallpaperReady(milliseconds); },
+        lastWallpaper_.get());
+    lastWallpaper_ = wallpaper->Thread();
+    return wallpaper;
 }
 
 std::uint32_t Win32Platform::CreateTexture(std::uint16_t width, std::uint16_t height,

@@ -127,6 +127,8 @@ class Win32Platform final : public RendererPlatform {
     // plain time limit would be rounded to the system's 15.6 ms tick.
     orvanel::KernelHandle waitTimer_;
     RunTiming timing_;
+    // The thread of the wallpaper asked for last: the next one is made after it.
+    orvanel::KernelHandle lastWallpaper_;
 };
 
 // A window message as the renderer tells events apart.

@@ -358,6 +358,10 @@ std::wstring WallpaperFile(const std::string& monitorName, const Rect& area, Wal
             file = path.data();
         }
     }
+    return UsableWallpaperFile(file);
+}
+
+std::wstring UsableWallpaperFile(const std::wstring& file) {
     if (file.empty()) {
         return {};
     }
@@ -445,6 +449,7 @@ struct PendingWallpaper::Job {
     ScreenLayout screen;
     Monitor monitor;
     std::unique_ptr<DibBitmap> canvas;
+    orvanel::KernelHandle after; // the thread of the wallpaper asked for before, if any
     double milliseconds = 0.0;
 };
 
@@ -460,10 +465,11 @@ double Now() {
 } // namespace
 
 PendingWallpaper::PendingWallpaper(const ScreenLayout& screen, const Monitor& monitor,
-                                   std::function<void(double)> ready)
+                                   std::function<void(double)> ready, HANDLE after)
     : job_(std::make_shared<Job>()), ready_(std::move(ready)) {
     job_->screen = screen;
     job_->monitor = monitor;
+    job_->after = Duplicate(after);
     // Made here, so that running out of room shows where it was asked for.
     job_->canvas = std::make_unique<DibBitmap>(monitor.area.Width(), monitor.area.Height());
     FillCanvas({job_->canvas->Width(), job_->canvas->Height()}, BackgroundColour(),
@@ -477,12 +483,30 @@ PendingWallpaper::PendingWallpaper(const ScreenLayout& screen, const Monitor& mo
     }
 }
 
+orvanel::KernelHandle PendingWallpaper::Duplicate(HANDLE handle) {
+    HANDLE copy = nullptr;
+    if (!handle || !::DuplicateHandle(::GetCurrentProcess(), handle, ::GetCurrentProcess(), &copy,
+                                      SYNCHRONIZE, FALSE, 0)) {
+        return orvanel::KernelHandle();
+    }
+    return orvanel::KernelHandle(copy);
+}
+
+orvanel::KernelHandle PendingWallpaper::Thread() const {
+    return Duplicate(thread_.get());
+}
+
 PendingWallpaper::~PendingWallpaper() {
     // The thread may still draw into its canvas; the job is its own to end
     // with, whoever lets go of it last.
 }
 
 void PendingWallpaper::Run(Job& job) {
+    // One wallpaper at a time, so that only one picture is decoded at once.
+    if (job.after) {
+        ::WaitForSingleObject(job.after.get(), INFINITE);
+        job.after.reset();
+    }
     const double start = Now();
     try {
         DrawUsersWallpaper(job.screen, job.monitor, *job.canvas);

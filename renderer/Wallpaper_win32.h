@@ -35,6 +35,10 @@ WallpaperStyle ReadWallpaperStyle();
 // file cannot be opened, the system's own copy of the current wallpaper.
 // Empty when there is no wallpaper. COM must be initialised on the thread.
 std::wstring WallpaperFile(const std::string& monitorName, const Rect& area, WallpaperStyle style);
+// The file to read for the wallpaper set as `file`: that one, or where it
+// cannot be opened, the system's own copy (TranscodedWallpaper in the user's
+// %APPDATA%\Microsoft\Windows\Themes) if there is one. Empty for none set.
+std::wstring UsableWallpaperFile(const std::wstring& file);
 
 // What a monitor's wallpaper is drawn from.
 struct WallpaperRequest {
@@ -66,13 +70,14 @@ std::unique_ptr<DibBitmap> UsersWallpaper(const ScreenLayout& screen, const Moni
 // renderer sets up its window; its rows are there once ConvertTo32Bits has
 // returned, which waits for it, at most kLongestWait ms (then the background
 // colour shows). `ready` hears, on the caller's thread, what the making took
-// (0 when it was not waited for). Making the bitmap may throw std::bad_alloc.
+// (0 when it was not waited for). Given the thread of another (`after`), it
+// starts once that one is done. Making the bitmap may throw std::bad_alloc.
 class PendingWallpaper final : public ScreenBitmap {
   public:
     static constexpr DWORD kLongestWait = 5000;
 
     PendingWallpaper(const ScreenLayout& screen, const Monitor& monitor,
-                     std::function<void(double milliseconds)> ready);
+                     std::function<void(double milliseconds)> ready, HANDLE after = nullptr);
     PendingWallpaper(const PendingWallpaper&) = delete;
     PendingWallpaper& operator=(const PendingWallpaper&) = delete;
     ~PendingWallpaper() override;
@@ -81,8 +86,11 @@ class PendingWallpaper final : public ScreenBitmap {
     int Height() const override;
     void ConvertTo32Bits() override;
     const std::uint8_t* ScanLine(int row) const override;
+    // A handle of the thread that makes it, of its own; empty without one.
+    orvanel::KernelHandle Thread() const;
 
   private:
+    static orvanel::KernelHandle Duplicate(HANDLE handle);
     struct Job;
     static void Run(Job& job);
     static DWORD WINAPI Work(void* data);

@@ -112,6 +112,38 @@ TEST_F(WallpaperWin32Test, FilesAreFoundByWidePathsAndMissingOnesGiveTheBackgrou
     EXPECT_TRUE(AllBackground(canvas));
 }
 
+TEST_F(WallpaperWin32Test, AFileThatIsGoneGivesWayToTheSystemsOwnCopy) {
+    wchar_t temp[MAX_PATH];
+    ASSERT_NE(::GetTempPathW(MAX_PATH, temp), 0u);
+    // A user folder of the test's own, with the system's copy of the wallpaper.
+    const std::wstring appData = std::wstring(temp) + L"wallpaper-appdata-\u00e9";
+    const std::wstring themes = appData + L"\\Microsoft\\Windows\\Themes";
+    for (const wchar_t* part :
+         {L"", L"\\Microsoft", L"\\Microsoft\\Windows", L"\\Microsoft\\Windows\\Themes"}) {
+        ::CreateDirectoryW((appData + part).c_str(), nullptr);
+    }
+    const std::wstring transcoded = themes + L"\\TranscodedWallpaper";
+    const std::wstring present = std::wstring(temp) + L"wallpaper-present.bmp";
+    const std::wstring gone = std::wstring(temp) + L"wallpaper-gone.bmp";
+    ASSERT_TRUE(WriteFileBytes(present, EncodeHalves(AllFormats()[0], 4, 4)));
+    ::DeleteFileW(gone.c_str());
+    wchar_t saved[MAX_PATH] = L"";
+    const bool hadAppData = ::GetEnvironmentVariableW(L"APPDATA", saved, MAX_PATH) > 0;
+    ::SetEnvironmentVariableW(L"APPDATA", appData.c_str());
+
+    EXPECT_EQ(Kelbrin::UsableWallpaperFile(L""), L"");
+    EXPECT_EQ(Kelbrin::UsableWallpaperFile(present), present);
+    // Without the system's copy the name stays, and reads as undecodable.
+    EXPECT_EQ(Kelbrin::UsableWallpaperFile(gone), gone);
+    ASSERT_TRUE(WriteFileBytes(transcoded, EncodeHalves(AllFormats()[2], 4, 4)));
+    EXPECT_EQ(Kelbrin::UsableWallpaperFile(gone), transcoded);
+    EXPECT_EQ(Kelbrin::UsableWallpaperFile(present), present);
+
+    ::SetEnvironmentVariableW(L"APPDATA", hadAppData ? saved : nullptr);
+    ::DeleteFileW(transcoded.c_str());
+    ::DeleteFileW(present.c_str());
+}
+
 TEST_F(WallpaperWin32Test, DamagedPicturesGiveThePictureOrTheBackgroundAndNeverHang) {
     // Where the build asks for it, the versions also go to a folder: the
     // decoder's fuzz target replays them.
@@ -256,6 +288,23 @@ TEST_F(WallpaperWin32Test, WithoutAWallpaperTheMonitorShowsTheBackgroundColour) 
         (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
     EXPECT_EQ(At(*canvas, 0, 0), expected);
     EXPECT_EQ(At(*canvas, 31, 23), expected);
+
+    // The same made beside the caller: there once ConvertTo32Bits returns,
+    // also when it is made after another.
+    int heard = 0;
+    Kelbrin::PendingWallpaper before(screen, screen.monitors[0], {});
+    Kelbrin::PendingWallpaper pending(
+        screen, screen.monitors[0], [&](double) { ++heard; }, before.Thread().get());
+    EXPECT_EQ(pending.Width(), 32);
+    EXPECT_EQ(pending.Height(), 24);
+    pending.ConvertTo32Bits();
+    pending.ConvertTo32Bits();
+    EXPECT_EQ(heard, 1);
+    std::uint32_t first, last;
+    std::memcpy(&first, pending.ScanLine(0), 4);
+    std::memcpy(&last, pending.ScanLine(23) + 4 * 31, 4);
+    EXPECT_EQ(first & 0xFFFFFF, expected);
+    EXPECT_EQ(last & 0xFFFFFF, expected);
 }
 
 } // namespace
