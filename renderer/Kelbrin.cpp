@@ -1,7 +1,10 @@
 #include "Kelbrin.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
+
+#include "Wallpaper.h"
 
 namespace Kelbrin {
 
@@ -41,6 +44,9 @@ void Renderer::RunRenderer() {
     const std::int32_t width = screen_.primary.Width();
     const std::int32_t height = screen_.primary.Height();
     AspectRatio = static_cast<float>(static_cast<double>(width) / static_cast<double>(height));
+    // Before the mode changes and any window shows: a compositing desktop
+    // copies every visible window, and a mode change may blank the screen.
+    TakeDesktopCopy();
     if (!CreateRenderWindow(width, height, true, kColorBits)) {
         return;
     }
@@ -97,8 +103,7 @@ bool Renderer::CreateRenderWindow(std::int32_t width, std::int32_t height, bool 
     // In the windowed fallback this is the whole screen, larger than the client
     // area, until the window's size changes.
     ResizeView(windowArea_.Width(), windowArea_.Height());
-    // The window has no background and has drawn nothing yet, so the screen
-    // still shows the desktop as the user left it.
+    // The textures, from the copy taken before anything changed.
     SetUpScene();
     return true;
 }
@@ -234,38 +239,113 @@ void Renderer::SetUpScene() {
     CaptureDesktop();
 }
 
-void Renderer::CaptureDesktop() {
-    pictures_.clear();
-    if (!Spanning()) {
-        const std::unique_ptr<ScreenBitmap> bitmap = platform_.CaptureScreen(screen_.primary);
-        if (bitmap) {
-            BitmapToTexture(*bitmap, TextureId, platform_);
-        }
-        for (const Monitor& monitor : screen_.monitors) {
-            if (monitor.primary) {
-                pictures_.push_back(Picture{monitor.name, TextureId});
-            }
-        }
-    } else {
-        // One picture of every monitor at once, so that none shows another
-        // moment; each monitor's texture is made from its own part of it.
-        const Rect& all = windowArea_;
-        const std::unique_ptr<ScreenBitmap> bitmap = platform_.CaptureScreen(all);
-        if (bitmap) {
-            for (const Monitor& monitor : screen_.monitors) {
-                const Rect& m = monitor.area;
-                ScreenBitmapPart part(*bitmap, m.left - all.left, m.top - all.top, m.Width(),
-                                      m.Height());
-                Picture picture{monitor.name, 0};
-                BitmapToTexture(part, picture.texture, platform_);
-                pictures_.push_back(picture);
-                if (monitor.primary) {
-                    TextureId = picture.texture;
-                }
-            }
+void Renderer::TakeDesktopCopy() {
+    copyTaken_ = true;
+    desktopCopy_.reset();
+    copyShows_.clear();
+    wallpapers_.clear();
+    // Another desktop (the secure one a screensaver may be started on) shows
+    // none of the user's windows, by design: nothing there is worth a copy.
+    if (platform_.DesktopName() == kUsersDesktop) {
+        // Every monitor at once, so that none shows another moment; in the
+        // windowed fallback the primary's part of it serves.
+        copyArea_ = FullScreenArea();
+        try {
+            desktopCopy_ = platform_.CaptureScreen(copyArea_);
+        } catch (const std::bad_alloc&) {
+            // No room for the copy: the wallpaper instead.
+            desktopCopy_.reset();
         }
     }
+    // Which monitors show the copy is known now, before anything changes
+    // the screen: a monitor whose part is one colour shows a blanked screen
+    // or nothing of the desktop.
+    std::vector<Monitor> monitors = screen_.monitors;
+    if (monitors.empty()) {
+        monitors.push_back(Monitor{screen_.primary, true, {}});
+    }
+    std::vector<Monitor> others;
+    if (desktopCopy_) {
+        desktopCopy_->ConvertTo32Bits();
+    }
+    for (const Monitor& monitor : monitors) {
+        const Rect& m = monitor.area;
+        const Rect& c = copyArea_;
+        if (desktopCopy_ && m.left >= c.left && m.top >= c.top && m.right <= c.right &&
+            m.bottom <= c.bottom &&
+            !IsOneColour(ScreenBitmapPart(*desktopCopy_, m.left - c.left, m.top - c.top, m.Width(),
+                                          m.Height()))) {
+            copyShows_.push_back(monitor.area);
+        } else {
+            others.push_back(monitor);
+        }
+    }
+    if (copyShows_.empty()) {
+        desktopCopy_.reset(); // its room goes to the wallpaper
+    }
+    // Asked for now, the wallpaper may be made while the window is set up.
+    for (const Monitor& monitor : others) {
+        wallpapers_.push_back(PreparedWallpaper{monitor, platform_.Wallpaper(screen_, monitor)});
+    }
+}
+
+void Renderer::CaptureDesktop() {
+    if (!copyTaken_) {
+        TakeDesktopCopy();
+    }
+    pictures_.clear();
+    // The monitors that get a picture: every one where the window spans
+    // them, else the primary's area alone.
+    std::vector<Monitor> targets;
+    if (Spanning()) {
+        targets = screen_.monitors;
+    } else {
+        Monitor primary{screen_.primary, true, {}};
+        for (const Monitor& monitor : screen_.monitors) {
+            if (monitor.primary) {
+                primary.name = monitor.name;
+            }
+        }
+        targets.push_back(primary);
+    }
+    for (const Monitor& monitor : targets) {
+        const std::uint32_t texture = PictureTexture(monitor);
+        if (monitor.primary) {
+            TextureId = texture;
+        }
+        if (Spanning() || !monitor.name.empty()) {
+            pictures_.push_back(Picture{monitor.name, texture});
+        }
+    }
+    // Taken once: nothing later reaches the textures.
+    desktopCopy_.reset();
+    copyShows_.clear();
+    wallpapers_.clear();
     LayOutViews();
+}
+
+std::uint32_t Renderer::PictureTexture(const Monitor& monitor) {
+    std::uint32_t texture = 0;
+    const Rect& m = monitor.area;
+    for (PreparedWallpaper& wallpaper : wallpapers_) {
+        if (wallpaper.bitmap && wallpaper.monitor == monitor) {
+            BitmapToTexture(*wallpaper.bitmap, texture, platform_);
+            wallpaper.bitmap.reset();
+            return texture;
+        }
+    }
+    if (desktopCopy_ && std::find(copyShows_.begin(), copyShows_.end(), m) != copyShows_.end()) {
+        ScreenBitmapPart part(*desktopCopy_, m.left - copyArea_.left, m.top - copyArea_.top,
+                              m.Width(), m.Height());
+        BitmapToTexture(part, texture, platform_);
+        return texture;
+    }
+    // A monitor that came since the choice was made.
+    const std::unique_ptr<ScreenBitmap> wallpaper = platform_.Wallpaper(screen_, monitor);
+    if (wallpaper) {
+        BitmapToTexture(*wallpaper, texture, platform_);
+    }
+    return texture;
 }
 
 std::uint32_t Renderer::TickCountOnTime(const Clock& now) {

@@ -1,7 +1,10 @@
 // Kelbrin: the renderer program behind Orvanel.dll. It switches to a 32-bit
 // full-screen mode, shows the desktop picture taken at start-up as one
 // textured quad that starts to tumble after a few seconds, and ends on the
-// first key press, left click or large mouse movement.
+// first key press, left click or large mouse movement. The picture is copied
+// before anything of the renderer reaches the screen; where the copy holds
+// nothing of the user's desktop (another desktop, no copy, one colour over a
+// monitor), that monitor shows the user's wallpaper as Windows draws it.
 //
 // Everything here is plain C++ and makes every decision of the run: the order
 // of the set-up and what a failure undoes, what each window event does, the
@@ -34,6 +37,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,7 +71,13 @@ class Renderer final : public WindowEvents {
 
     // The views over a client area of width x height.
     void ResizeView(std::int32_t width, std::int32_t height);
-    // The desktop picture into the scene's textures, one a monitor.
+    // The copy of the screen, taken before anything of the renderer changes
+    // the screen and kept until the textures are made (none on a desktop that
+    // is not the user's), and the wallpaper asked for every monitor whose
+    // part of it shows nothing of the desktop.
+    void TakeDesktopCopy();
+    // The desktop picture into the scene's textures, one a monitor: the copy,
+    // or the user's wallpaper where the copy holds nothing of the desktop.
     void SetUpScene();
     void CaptureDesktop();
     // One pass of the loop: an animation step when due, then one frame of
@@ -105,6 +115,9 @@ class Renderer final : public WindowEvents {
     void OnDisplayChange(ScreenLayout screen);
     void LayOutViews();
     std::uint32_t TextureOf(const Monitor& monitor) const;
+    // The texture of one monitor's picture: its part of the copy when that
+    // shows anything, else the wallpaper.
+    std::uint32_t PictureTexture(const Monitor& monitor);
 
     RendererPlatform& platform_;
     ScreenLayout screen_; // the monitors as last read
@@ -113,6 +126,16 @@ class Renderer final : public WindowEvents {
     std::int32_t clientWidth_ = 0;
     std::int32_t clientHeight_ = 0;
     std::vector<Picture> pictures_;
+    // A monitor's wallpaper, asked for before the window is set up.
+    struct PreparedWallpaper {
+        Monitor monitor;
+        std::unique_ptr<ScreenBitmap> bitmap;
+    };
+    bool copyTaken_ = false;
+    std::unique_ptr<ScreenBitmap> desktopCopy_; // until the textures are made
+    Rect copyArea_;                             // what it shows of the virtual screen
+    std::vector<Rect> copyShows_;               // the monitors whose part of it shows
+    std::vector<PreparedWallpaper> wallpapers_; // until the textures are made
     std::vector<View> views_;
     std::vector<ViewDrawing> drawings_; // as many as views, so that a frame allocates nothing
     std::vector<ViewDrawing> shown_;    // what the screen shows now

@@ -3,6 +3,7 @@
 
 #include "Kelbrin.h"
 #include "ScreenCopy_win32.h"
+#include "Wallpaper_win32.h"
 #include "names.h"
 
 #include <GL/gl.h>
@@ -84,6 +85,25 @@ void RunTiming::CaptureDone() {
     }
 }
 
+// The set-up waited for the wallpaper from the last moment on; its making
+// took `milliseconds` beside the set-up.
+void RunTiming::WallpaperReady(double milliseconds) {
+    if (Enabled()) {
+        const std::int64_t now = Counter();
+        wallpaperWaitMs_ += Milliseconds(lastMoment_, now);
+        wallpaperMs_ += milliseconds;
+        ++wallpapers_;
+        lastMoment_ = now;
+    }
+}
+
+// The copy is taken before the window; the conversion counts from here.
+void RunTiming::TexturesStarted() {
+    if (Enabled()) {
+        lastMoment_ = Counter();
+    }
+}
+
 // On several monitors each one's texture is converted and made in turn.
 void RunTiming::UploadStarted() {
     if (Enabled()) {
@@ -112,6 +132,8 @@ void RunTiming::FrameShown(const ViewDrawing* views, std::size_t count, std::int
         Append("first_frame_ms %.1f\n", beforeStartMs_ + Milliseconds(start_, now));
         Append("capture_ms %.1f\nconversion_ms %.1f\nupload_ms %.1f\ncapture_upload_ms %.1f\n",
                captureMs_, conversionMs_, uploadMs_, captureMs_ + conversionMs_ + uploadMs_);
+        Append("wallpaper_monitors %d\nwallpaper_ms %.1f\nwallpaper_wait_ms %.1f\n", wallpapers_,
+               wallpaperMs_, wallpaperWaitMs_);
     }
     if (!std::equal(views, views + count, lastFrame_.begin(), lastFrame_.end())) {
         ++changes_;
@@ -351,6 +373,11 @@ void Win32Platform::ShowAndFocus() {
     ::ShowWindow(window_, SW_SHOWNORMAL);
     ::SetForegroundWindow(window_);
     ::SetFocus(window_);
+    timing_.TexturesStarted();
+}
+
+std::string Win32Platform::DesktopName() {
+    return ThreadDesktopName();
 }
 
 std::unique_ptr<ScreenBitmap> Win32Platform::CaptureScreen(const Rect& area) {
@@ -359,6 +386,17 @@ std::unique_ptr<ScreenBitmap> Win32Platform::CaptureScreen(const Rect& area) {
         CopyScreen(area.Width(), area.Height(), area.left, area.top);
     timing_.CaptureDone();
     return copy;
+}
+
+std::unique_ptr<ScreenBitmap> Win32Platform::Wallpaper(const ScreenLayout& screen,
+                                                       const Monitor& monitor) {
+    // Made beside the window's set-up, one monitor after the other; the
+    // texture waits for it.
+    auto wallpaper = std::make_unique<PendingWallpaper>(
+        screen, monitor, [this](double milliseconds) { timing_.WallpaperReady(milliseconds); },
+        lastWallpaper_.get());
+    lastWallpaper_ = wallpaper->Thread();
+    return wallpaper;
 }
 
 std::uint32_t Win32Platform::CreateTexture(std::uint16_t width, std::uint16_t height,

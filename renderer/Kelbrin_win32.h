@@ -21,6 +21,11 @@ namespace Kelbrin {
 //   conversion_ms N       the pixels turned into the textures' own,
 //   upload_ms N           the textures made from them,
 //   capture_upload_ms N   and the three together
+//   wallpaper_monitors N  the monitors that show the wallpaper rather than
+//                         the copy of the screen (0: the copy everywhere)
+//   wallpaper_ms N        the wallpaper found, decoded and drawn for them (on
+//                         a thread beside the window's set-up)
+//   wallpaper_wait_ms N   how long the textures waited for it
 //   at S frames F steps K draw_ms D rehearsals R
 //                         at every timer tick, S seconds after the first frame:
 //                         the frames shown so far, how many of them showed a
@@ -36,6 +41,9 @@ class RunTiming {
     RunTiming();
     void CaptureStarted();
     void CaptureDone();
+    void WallpaperReady(double milliseconds);
+    // The window is up: what follows makes the textures.
+    void TexturesStarted();
     void UploadStarted();
     void UploadDone();
     void FrameShown(const ViewDrawing* views, std::size_t count, std::int64_t drawStart);
@@ -53,7 +61,9 @@ class RunTiming {
     std::int64_t start_ = 0;
     double beforeStartMs_ = 0.0;
     std::int64_t lastMoment_ = 0; // the end of the last step of the capture and upload
-    double captureMs_ = 0.0, conversionMs_ = 0.0, uploadMs_ = 0.0;
+    double captureMs_ = 0.0, conversionMs_ = 0.0, uploadMs_ = 0.0, wallpaperMs_ = 0.0,
+           wallpaperWaitMs_ = 0.0;
+    int wallpapers_ = 0; // monitors that show the wallpaper
     std::int64_t firstFrame_ = 0;
     std::uint64_t frames_ = 0;
     std::uint64_t changes_ = 0;
@@ -84,7 +94,10 @@ class Win32Platform final : public RendererPlatform {
     bool CreateGlContext(std::int32_t colorBits) override;
     void StartTimer(std::uintptr_t id, std::uint32_t milliseconds) override;
     void ShowAndFocus() override;
+    std::string DesktopName() override;
     std::unique_ptr<ScreenBitmap> CaptureScreen(const Rect& area) override;
+    std::unique_ptr<ScreenBitmap> Wallpaper(const ScreenLayout& screen,
+                                            const Monitor& monitor) override;
     std::uint32_t CreateTexture(std::uint16_t width, std::uint16_t height,
                                 const std::uint8_t* pixels) override;
     std::chrono::microseconds DrawFrame(const ViewDrawing* views, std::size_t count,
@@ -114,6 +127,8 @@ class Win32Platform final : public RendererPlatform {
     // plain time limit would be rounded to the system's 15.6 ms tick.
     orvanel::KernelHandle waitTimer_;
     RunTiming timing_;
+    // The thread of the wallpaper asked for last: the next one is made after it.
+    orvanel::KernelHandle lastWallpaper_;
 };
 
 // A window message as the renderer tells events apart.

@@ -146,9 +146,19 @@ class RendererPlatform : public TextureUploader {
     // The window shown, in front, with the keyboard focus.
     virtual void ShowAndFocus() = 0;
 
+    // The name of the desktop the renderer's thread runs on; empty when the
+    // system does not tell.
+    virtual std::string DesktopName() = 0;
     // A copy of `area` of the screen as the user sees it, 1:1; null when the
     // system has no picture to give. Running out of memory throws.
     virtual std::unique_ptr<ScreenBitmap> CaptureScreen(const Rect& area) = 0;
+    // The user's wallpaper as the system draws it on `monitor` of `screen`, at
+    // the monitor's size, on the desktop's background colour; that colour
+    // alone where there is no wallpaper or it cannot be read. It may still be
+    // in the making when this returns: its rows are there once
+    // ConvertTo32Bits has returned. Never null; running out of memory throws.
+    virtual std::unique_ptr<ScreenBitmap> Wallpaper(const ScreenLayout& screen,
+                                                    const Monitor& monitor) = 0;
 
     // One frame: the window cleared to black and each view drawn; a shown
     // frame is then swapped onto the screen, a rehearsal is not. The views'

@@ -1,4 +1,5 @@
-// The screen copy behind the renderer's desktop picture.
+// The screen copy behind the renderer's desktop picture, and the bitmap that
+// holds it (and the wallpaper where that shows instead).
 #pragma once
 
 #include <windows.h>
@@ -30,6 +31,8 @@ class DibBitmap final : public ScreenBitmap {
     const std::uint8_t* ScanLine(int row) const override {
         return reinterpret_cast<const std::uint8_t*>(dib_.Row(row));
     }
+    // The rows one after another, 4 * Width() bytes each, for drawing into.
+    std::uint8_t* Pixels() { return reinterpret_cast<std::uint8_t*>(dib_.Row(0)); }
 
   private:
     orvanel::DibSection dib_;

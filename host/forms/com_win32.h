@@ -1,69 +1,20 @@
 // COM on the forms' thread: the apartment for the program's life, and an
-// owning reference to an interface.
+// owning reference to an interface (the wrappers both programs share).
 //
 //   forms::ComApartment com;                 // first thing of the program's thread
 //   forms::ComRef<IAccessible> standard;
 //   CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible), standard.Put());
 //   standard->get_accParent(...);            // Release()d at scope end
+//
+// The apartment is what screen readers' calls into the forms' accessible
+// objects are delivered through, by the thread's message loop.
 #pragma once
 
-#include <objbase.h>
-
-#include <utility>
+#include "com_ref_win32.h"
 
 namespace forms {
 
-// A single-threaded apartment on the calling thread: what screen readers'
-// calls into the forms' accessible objects are delivered through, by the
-// thread's message loop.
-class ComApartment {
-  public:
-    ComApartment() : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~ComApartment() {
-        if (ok_) {
-            CoUninitialize();
-        }
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-  private:
-    bool ok_;
-};
-
-template <typename T> class ComRef {
-  public:
-    ComRef() = default;
-    // Takes over a reference the caller holds.
-    explicit ComRef(T* owned) : p_(owned) {}
-    ComRef(const ComRef& o) : p_(o.p_) {
-        if (p_) {
-            p_->AddRef();
-        }
-    }
-    ComRef(ComRef&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    ComRef& operator=(ComRef o) noexcept {
-        std::swap(p_, o.p_);
-        return *this;
-    }
-    ~ComRef() {
-        if (p_) {
-            p_->Release();
-        }
-    }
-
-    T* get() const { return p_; }
-    T* operator->() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
-    // For a function that hands out a new reference: the old one goes first.
-    T** Put() {
-        *this = ComRef();
-        return &p_;
-    }
-    void** PutVoid() { return reinterpret_cast<void**>(Put()); }
-
-  private:
-    T* p_ = nullptr;
-};
+using orvanel::ComApartment;
+using orvanel::ComRef;
 
 } // namespace forms

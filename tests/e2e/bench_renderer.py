@@ -10,10 +10,17 @@ and upload; the animation's steps a second over the tumble and what one drawn
 frame took. The yardstick for the start and for a frame is bare_views.exe, the
 same work with nothing around it, drawing frames one after another.
 
+Then start to first frame through the user's wallpaper beside through the
+copy, on screens of 1920 x 1080 and 3840 x 2160, each with a JPEG wallpaper of
+its own size placed by Fill: the copy over the fixture desktop, the wallpaper
+over a flat one (the copy one colour), run alternately in one session.
+
   bench_renderer.py               this build at 1024 x 768 and 3840 x 2160 (Xvfb),
-                                  and on two 1024 x 768 monitors (Xorg's dummy driver)
+                                  and on two 1024 x 768 monitors (Xorg's dummy driver),
+                                  then the wallpaper against the copy
   bench_renderer.py --base DIST   the same, with the renderer in DIST (an earlier
-                                  build) run alternately beside this one
+                                  build) run alternately beside this one (the
+                                  wallpaper against the copy: this build only)
 """
 
 import argparse
@@ -26,6 +33,7 @@ import time
 
 import harness
 import names
+import wallpaper
 from harness import Monitor
 
 CONFIGS = [
@@ -33,6 +41,9 @@ CONFIGS = [
     ("3840x2160", (3840, 2160)),
     ("two 1024x768 monitors", [Monitor(1024, 768), Monitor(1024, 768, 1024, 0)]),
 ]
+# Screen sizes of the wallpaper against the copy; the wallpaper is a JPEG of
+# the same size.
+WALLPAPER_SCREENS = [(1920, 1080), (3840, 2160)]
 STILL = (0.5, 3.5)    # seconds after the window appears
 TUMBLE = (6.0, 16.0)
 BARE_SECONDS = 3.0
@@ -90,7 +101,10 @@ def read_timing(path):
                 ticks.append(dict(zip(parts[2::2], map(float, parts[3::2])),
                                   at=float(parts[1])))
             elif len(parts) >= 2:
-                values[parts[0]] = float(parts[1])
+                try:
+                    values[parts[0]] = float(parts[1])
+                except ValueError:
+                    values[parts[0]] = parts[1]  # a word, such as the picture's source
     return values, ticks
 
 
@@ -151,6 +165,58 @@ def bare_run(screen):
         elif parts and parts[0] == "frames" and float(parts[1]) > 0:
             values["frame_ms"] = float(parts[3]) * 1000.0 / float(parts[1])
     return values
+
+
+def first_frame_run(s, show_desktop, picture):
+    """One start of the renderer over the desktop that `show_desktop` puts up,
+    ended by a key once its timing file has the first frame; its figures. The
+    renderer must have shown `picture` ("copy" or "wallpaper")."""
+    timing = os.path.join(s.tmp, "timing.txt")
+    if os.path.exists(timing):
+        os.unlink(timing)
+    desktop = show_desktop()
+    p = s.start(s.dist(names.RENDERER_FILE),
+                env={"ORVANEL_RENDERER_TIMING": harness.windows_path(timing)})
+    s.wait_window(names.RENDERER, timeout=30, visible=True)
+    s.wait_until(lambda: os.path.exists(timing) and "first_frame_ms" in read_timing(timing)[0],
+                 timeout=30, what="the first frame")
+    values = read_timing(timing)[0]
+    s.key("space")
+    p.wait(5)
+    p.kill()
+    desktop.kill()
+    shown = "wallpaper" if values.get("wallpaper_monitors", 0) > 0 else "copy"
+    if shown != picture:
+        raise RuntimeError("the renderer showed the %s, not the %s" % (shown, picture))
+    return values
+
+
+def wallpaper_against_copy(size, runs):
+    """Start to first frame through the wallpaper (a JPEG of the screen's
+    size, Fill) and through the copy, alternately: (copy runs, wallpaper runs)."""
+    copy, paper = [], []
+    with harness.Session(*size, own_prefix=wallpaper.PREFIX) as s:
+        picture = wallpaper.grid(size[0], size[1], 8, 4)
+        path = wallpaper.save_jpeg(picture, os.path.join(s.tmp, "wallpaper.jpg"))
+        wallpaper.set_wallpaper(s, path, "fill")
+        wallpaper.set_transcoded(s, None)
+        flat = wallpaper.flat_bmp(s.tmp)
+        for _ in range(runs):
+            copy.append(first_frame_run(s, s.start_fixture_desktop, "copy"))
+            paper.append(first_frame_run(s, lambda: s.start_desktop_picture(flat), "wallpaper"))
+    return copy, paper
+
+
+def report_wallpaper(size, runs_each, copy, paper):
+    print("== start to first frame, %dx%d: through the wallpaper (%dx%d JPEG, Fill) against "
+          "through the copy; medians (lowest to highest) of %d runs each, alternating"
+          % (size + size + (runs_each,)))
+    print("%-28s%-26s%-26s%s" % ("", "copy", "wallpaper", "wallpaper / copy"))
+    for label, key, digits in ROWS[-5:] + [("wallpaper, ms", "wallpaper_ms", 1)]:
+        print("%-28s%-26s%-26s%s" % (label, summary(copy, key, digits),
+                                     summary(paper, key, digits),
+                                     ratio(median(paper, key), median(copy, key))))
+    print(flush=True)
 
 
 def figures(runs, key):
@@ -217,8 +283,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--base", help="folder of an earlier build's Orvanel.dll")
     parser.add_argument("--runs", type=int, default=5, help="runs of each program")
-    parser.add_argument("--only", choices=[name for name, _ in CONFIGS],
-                        help="one of the screens alone")
+    parser.add_argument("--only", choices=[name for name, _ in CONFIGS] + ["wallpaper"],
+                        help="one of the screens alone, or the wallpaper against the copy")
     args = parser.parse_args()
     for name, screen in CONFIGS:
         if args.only and name != args.only:
@@ -230,6 +296,10 @@ def main():
                 base.append(renderer_run(screen, args.base))
             bare.append(bare_run(screen))
         report(name, args.runs, this, bare, base if args.base else None)
+    if not args.only or args.only == "wallpaper":
+        for size in WALLPAPER_SCREENS:
+            copy, paper = wallpaper_against_copy(size, args.runs)
+            report_wallpaper(size, args.runs, copy, paper)
 
 
 if __name__ == "__main__":

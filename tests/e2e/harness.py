@@ -93,20 +93,23 @@ def _set_keyboard_cues(env, on):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def ensure_prefix(prefix=None, dpi=None, keyboard_cues=False):
+def ensure_prefix(prefix=None, dpi=None, keyboard_cues=False, own=None):
     """Create the Wine prefix once; later calls (and parallel ones) reuse it.
     Its user has Windows' default of keyboard cues hidden until a key is used.
 
     With `dpi`, the prefix is one of its own beside the shared one, whose screen
     reports that many logical dots per inch (Wine's LogPixels); with
-    `keyboard_cues`, one whose user has asked to see keyboard cues always."""
+    `keyboard_cues`, one whose user has asked to see keyboard cues always. With
+    `own`, a name, one of its own beside the shared one for tests that change its
+    settings where no other test may see them."""
     prefix = prefix or prefix_dir()
     base = None
-    if dpi or keyboard_cues:
+    if dpi or keyboard_cues or own:
         # Made from a copy of the shared one, which is much faster than a boot.
         base = ensure_prefix(prefix)
         prefix = prefix.rstrip("/") + ("-dpi%d" % dpi if dpi else "")
         prefix += "-cues" if keyboard_cues else ""
+        prefix += "-" + own if own else ""
     os.makedirs(os.path.dirname(prefix), exist_ok=True)
     marker = os.path.join(prefix, ".orvanel-ready")
     with open(prefix.rstrip("/") + ".lock", "w") as lock:
@@ -358,10 +361,11 @@ class Session:
     """
 
     def __init__(self, width=1024, height=768, prefix=None, env=None, dpi=None, display=None,
-                 monitors=None, keyboard_cues=False):
+                 monitors=None, keyboard_cues=False, own_prefix=None):
         """`display`: run on that X display instead of a private Xvfb of
         width x height (the user's own, for `make run`). `monitors`: a list of
-        Monitor, the first the primary; the X screen is as large as they need."""
+        Monitor, the first the primary; the X screen is as large as they need.
+        `own_prefix`: the name of a prefix of its own (see ensure_prefix)."""
         self.monitors = monitors or [Monitor(width, height)]
         if monitors:
             width, height = screen_size(monitors)
@@ -370,6 +374,7 @@ class Session:
         self.prefix = prefix
         self.dpi = dpi
         self.keyboard_cues = keyboard_cues
+        self.own_prefix = own_prefix
         self.display = display
         self.extra_env = env or {}
         self.procs = []
@@ -379,7 +384,8 @@ class Session:
     # -- set-up and clean-up -------------------------------------------------
     def __enter__(self):
         try:
-            self.prefix = ensure_prefix(self.prefix, self.dpi, self.keyboard_cues)
+            self.prefix = ensure_prefix(self.prefix, self.dpi, self.keyboard_cues,
+                                        self.own_prefix)
             if self.staged:
                 self.x = self.stack.enter_context(XorgDummy(self.monitors))
                 self.display = self.x.display

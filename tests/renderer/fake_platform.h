@@ -123,6 +123,9 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
     bool windowOk = true;
     bool contextOk = true;
     bool captureThrows = false;                      // resources exhausted while taking the picture
+    bool captureFails = false;                       // the system gives no copy of the screen
+    std::string desktopName = "Default";             // the desktop the renderer runs on
+    std::uint32_t wallpaper = 0x3A6EA5;              // the wallpaper's one colour, as 0xRRGGBB
     std::optional<Kelbrin::WindowEvent> eventOnShow; // sent inside showing the window
     Kelbrin::Point cursor;
     // The fine clock, and the tick count read off it in steps of `tickStep`.
@@ -132,7 +135,8 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
     std::function<std::chrono::microseconds(std::chrono::microseconds start)> frameCost;
     // Called whenever the renderer reads the clocks.
     std::function<void()> onClockRead;
-    // The desktop's colour at a point of the virtual screen, as 0xRRGGBB.
+    // The desktop's colour at a point of the virtual screen, as 0xRRGGBB;
+    // unset, a pattern of many colours.
     std::function<std::uint32_t(std::int32_t x, std::int32_t y)> desktop;
     std::uint32_t nextTextureName = 42;
 
@@ -148,8 +152,9 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
     std::uint32_t timerPeriod = 0;
     bool shown = false;
     std::vector<Kelbrin::Rect> captures;
-    std::uint32_t textureName = 0;      // the last texture made
-    std::vector<std::uint8_t> uploaded; // the last texture's pixels, bottom row first
+    std::vector<Kelbrin::Rect> wallpapers; // the monitors the wallpaper was drawn for
+    std::uint32_t textureName = 0;         // the last texture made
+    std::vector<std::uint8_t> uploaded;    // the last texture's pixels, bottom row first
     int uploadWidth = -1, uploadHeight = -1;
     struct Texture {
         std::uint32_t name;
@@ -167,8 +172,8 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
     // The client area's height the views lie in, as the first and last frame had it.
     std::int32_t firstFrameHeight = 0, lastFrameHeight = 0;
     int defaultProcessed = 0; // events the renderer left to the system
-    // The moments a user could tell apart, in the order they came: "shown",
-    // "captured" and "first frame".
+    // The moments a user could tell apart, in the order they came: "captured",
+    // "mode" (the display mode requested), "shown" and "first frame".
     std::vector<std::string> moments;
 
     bool CursorShown() const { return cursorCount >= 0; }
@@ -215,6 +220,7 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
     Kelbrin::ModeChange ChangeDisplayMode(std::int32_t width, std::int32_t height,
                                           std::int32_t colorBits) override {
         ++modeChanges;
+        moments.push_back("mode");
         modeWidth = width;
         modeHeight = height;
         modeBits = colorBits;
@@ -261,13 +267,31 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
         }
         captures.push_back(area);
         moments.push_back("captured");
+        if (captureFails) {
+            return nullptr;
+        }
         auto bitmap = std::make_unique<FakeBitmap>(area.Width(), area.Height());
-        if (desktop) {
-            for (std::int32_t y = 0; y < area.Height(); ++y) {
-                for (std::int32_t x = 0; x < area.Width(); ++x) {
-                    const std::uint32_t c = desktop(area.left + x, area.top + y);
-                    bitmap->SetPixel(x, y, c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, 0);
-                }
+        for (std::int32_t y = 0; y < area.Height(); ++y) {
+            for (std::int32_t x = 0; x < area.Width(); ++x) {
+                const std::int32_t vx = area.left + x, vy = area.top + y;
+                const std::uint32_t c =
+                    desktop ? desktop(vx, vy) : static_cast<std::uint32_t>(vx ^ vy) & 0xFF;
+                bitmap->SetPixel(x, y, c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, 0);
+            }
+        }
+        return bitmap;
+    }
+    std::string DesktopName() override { return desktopName; }
+    std::unique_ptr<Kelbrin::ScreenBitmap> Wallpaper(const Kelbrin::ScreenLayout&,
+                                                     const Kelbrin::Monitor& monitor) override {
+        wallpapers.push_back(monitor.area);
+        moments.push_back("wallpaper");
+        const Kelbrin::Rect& m = monitor.area;
+        auto bitmap = std::make_unique<FakeBitmap>(m.Width(), m.Height());
+        for (std::int32_t y = 0; y < m.Height(); ++y) {
+            for (std::int32_t x = 0; x < m.Width(); ++x) {
+                bitmap->SetPixel(x, y, wallpaper & 0xFF, (wallpaper >> 8) & 0xFF,
+                                 (wallpaper >> 16) & 0xFF, 0);
             }
         }
         return bitmap;

@@ -98,9 +98,10 @@ TEST(MonitorsTest, EachMonitorIsCoveredByAViewOfItsOwn) {
         EXPECT_EQ(platform.modeHeight, c.screen.primary.Height());
         EXPECT_EQ(platform.windowMode, Kelbrin::WindowMode::FullScreen);
         EXPECT_EQ(platform.windowArea, c.window);
-        // One picture of them all, taken once, after the window shows.
+        // One picture of them all, taken once, before the mode changes.
         EXPECT_EQ(platform.captures, std::vector<Rect>{c.window});
-        EXPECT_EQ(platform.moments, (std::vector<std::string>{"shown", "captured", "first frame"}));
+        EXPECT_EQ(platform.moments,
+                  (std::vector<std::string>{"captured", "mode", "shown", "first frame"}));
 
         ASSERT_EQ(platform.lastFrameViews, c.views.size());
         EXPECT_EQ(platform.lastFrameHeight, c.window.Height());
@@ -146,14 +147,18 @@ TEST(MonitorsTest, FallbackWindowStaysThePrimarysAlone) {
     FakePlatform platform;
     platform.screen = Monitors({{0, 0, 1024, 768}, {-800, 0, 0, 600}});
     platform.modeChange = Kelbrin::ModeChange::Refused;
+    UseDesktop(platform);
     Renderer renderer(platform);
     platform.QueueNothing();
     renderer.RunRenderer();
     EXPECT_EQ(platform.windowMode, Kelbrin::WindowMode::Windowed);
     EXPECT_EQ(platform.windowArea, (Rect{0, 0, 1024, 768}));
-    EXPECT_EQ(platform.captures, std::vector<Rect>{(Rect{0, 0, 1024, 768})});
+    // The copy was taken of every monitor before the mode was refused; the
+    // window shows the primary's part of it.
+    EXPECT_EQ(platform.captures, std::vector<Rect>{(Rect{-800, 0, 1024, 768})});
     ASSERT_EQ(platform.lastFrameViews, 1u);
     EXPECT_TRUE(SameViewport(platform.lastFrame[0].viewport, {0, 0, 1024, 768}));
+    EXPECT_EQ(MonitorOfTexture(platform, platform.lastFrame[0].texture), 1);
 }
 
 TEST(MonitorsTest, DisplayChangeCoversTheMonitorsThereAreNow) {

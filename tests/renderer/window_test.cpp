@@ -59,8 +59,8 @@ TEST(WindowTest, SetUpFailuresAndWhatTheyLeave) {
         {"context refused", kContext, ModeChange::Set, true, false, true, true, false},
         {"context refused, windowed", kContext, ModeChange::Refused, true, true, false, false,
          false},
-        // Resources exhausted while taking the picture: the run ends quietly.
-        {"capture ran out of memory", kCapture, ModeChange::Set, true, false, false, false, false},
+        // No room for the copy of the screen: the run goes on with the wallpaper.
+        {"capture ran out of memory", kCapture, ModeChange::Set, true, false, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,11 +119,12 @@ TEST(WindowTest, FullScreenModeWindowAndViewTakeThePrimarySize) {
     }
 }
 
-TEST(WindowTest, DesktopIsTakenAfterTheWindowShowsAndBeforeTheFirstFrame) {
+TEST(WindowTest, DesktopIsCopiedBeforeTheModeChangesAndTheWindowShows) {
     FakePlatform platform;
     Renderer renderer(platform);
     RunTwoPasses(platform, renderer);
-    EXPECT_EQ(platform.moments, (std::vector<std::string>{"shown", "captured", "first frame"}));
+    EXPECT_EQ(platform.moments,
+              (std::vector<std::string>{"captured", "mode", "shown", "first frame"}));
 }
 
 TEST(WindowTest, FallbackWindowShowsTheWholeScreenSizeUntilItsSizeChanges) {
