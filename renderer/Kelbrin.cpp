@@ -312,10 +312,14 @@ void Renderer::LearnTickCount(const Clock& now) {
             tickBase_ = now;
         }
         // A tick count that moved further than the fine clock did between two
-        // readings close together moves in steps of at least the difference.
+        // readings close together moves in steps of at least the difference;
+        // one seen to move by less does not (Wine's moves by 1 ms at times,
+        // and by a dozen at others).
         const std::uint32_t moved = now.tickCount - lastReading_->tickCount;
         const std::chrono::microseconds elapsed = now.fine - lastReading_->fine;
-        if (elapsed < kCloseReadings && std::chrono::milliseconds(moved) > elapsed) {
+        if (moved > 0 && moved < tickGrain_) {
+            tickGrain_ = 0;
+        } else if (elapsed < kCloseReadings && std::chrono::milliseconds(moved) > elapsed) {
             const auto grain = static_cast<std::uint32_t>(
                 (std::chrono::milliseconds(moved) - elapsed).count() / 1000);
             tickGrain_ = std::max(tickGrain_, std::min(grain, kLongestGrain));
