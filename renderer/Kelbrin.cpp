@@ -15,6 +15,9 @@ constexpr std::int64_t kMouseThreshold = 30; // pixels, on both axes
 // display keeps (two or three), then the last few, timed.
 constexpr int kBurstPasses = 8;
 constexpr int kMeasuredPasses = 4;
+// A burst goes on until the period of its last passes is within 1/kSettled of
+// that of the passes before, or is this long.
+constexpr int kSettled = 10;
 // While the picture moves, a burst every so often; and one at once when a
 // shown frame takes this many periods, but not more often than that.
 constexpr std::chrono::seconds kBurstInterval{2};
@@ -447,25 +450,41 @@ void Renderer::RenderFrame() {
     // plan: the passes read the tick counts that a loop drawing every frame
     // would read, and the steps keep its pace.
     if (burstPass_ >= 0) {
-        if (burstPass_ == kBurstPasses - kMeasuredPasses) {
-            measureFrom_ = now.fine;
+        if (burstPass_ == 0) {
+            burstEnds_[0] = now.fine;
         }
-        if (++burstPass_ == kBurstPasses) {
-            burstPass_ = -1;
-            period_ = std::max<std::chrono::nanoseconds>(
-                (lastEnd_ - measureFrom_) / kMeasuredPasses, kShortestPeriod);
-            // The plan goes on from the burst's end, or from where the loop
-            // would have ended it when its first frames came slow after a
-            // rest: the passes behind then run at once, each with the tick
-            // count it would have read on time.
-            planStart_ = std::min(lastEnd_,
-                                  burstDue_ + std::chrono::duration_cast<std::chrono::microseconds>(
-                                                  period_ * kBurstPasses));
-            nextPass_ = 0;
+        burstEnds_[++burstPass_] = lastEnd_;
+        // The last passes' period, once it has settled: a queue of frames
+        // fills by what a frame takes less than a retrace, and while it
+        // fills the passes come quicker than they will.
+        const int n = burstPass_;
+        if (n >= kBurstPasses) {
+            const std::chrono::microseconds last = burstEnds_[n] - burstEnds_[n - kMeasuredPasses];
+            const std::chrono::microseconds before =
+                burstEnds_[n - kMeasuredPasses] - burstEnds_[n - 2 * kMeasuredPasses];
+            const bool settled =
+                (before - last) * kSettled <= last && (last - before) * kSettled <= last;
+            if (n == kLongestBurst || settled) {
+                EndBurst(last / kMeasuredPasses);
+            }
         }
     } else if (period_ != std::chrono::nanoseconds::zero()) {
         nextPass_ = plannedPass_ + 1;
     }
+}
+
+void Renderer::EndBurst(std::chrono::nanoseconds period) {
+    const int passes = burstPass_;
+    burstPass_ = -1;
+    period_ = std::max(period, kShortestPeriod);
+    // The plan goes on from the burst's end, or from where the loop would
+    // have ended it when its first frames came slow after a rest: the passes
+    // behind then run at once, each with the tick count it would have read
+    // on time.
+    planStart_ = std::min(
+        lastEnd_,
+        burstDue_ + std::chrono::duration_cast<std::chrono::microseconds>(period_ * passes));
+    nextPass_ = 0;
 }
 
 } // namespace Kelbrin

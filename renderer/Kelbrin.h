@@ -36,6 +36,7 @@
 // Units: sizes and places in physical pixels, tick counts in milliseconds.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -123,17 +124,19 @@ class Renderer final : public WindowEvents {
     bool repaint_ = true;               // the screen needs the picture, whatever it shows
     // The pacing, on the fine clock. Passes are numbered on a plan that
     // starts at planStart_ and puts one every period_.
-    std::chrono::nanoseconds period_{};       // of the loop drawing every frame; 0 until measured
-    std::chrono::microseconds planStart_{};   // when pass 0 of the plan is due
-    std::int64_t nextPass_ = 0;               // the first pass of the plan not yet run
-    std::int64_t plannedPass_ = 0;            // the pass the loop waits for
-    bool early_ = false;                      // that pass may run before its time
-    int burstPass_ = -1;                      // the pass of a burst that runs next; -1 outside one
-    std::chrono::microseconds burstDue_{};    // when the burst's first pass was due
-    std::chrono::microseconds burstAt_{};     // when the last burst began
-    std::chrono::microseconds measureFrom_{}; // when the burst's measured passes began
-    bool burstWanted_ = false;                // the next pass begins a burst
-    std::chrono::microseconds lastEnd_{};     // when the last pass's frame ended
+    std::chrono::nanoseconds period_{};     // of the loop drawing every frame; 0 until measured
+    std::chrono::microseconds planStart_{}; // when pass 0 of the plan is due
+    std::int64_t nextPass_ = 0;             // the first pass of the plan not yet run
+    std::int64_t plannedPass_ = 0;          // the pass the loop waits for
+    bool early_ = false;                    // that pass may run before its time
+    int burstPass_ = -1;                    // the pass of a burst that runs next; -1 outside one
+    std::chrono::microseconds burstDue_{};  // when the burst's first pass was due
+    std::chrono::microseconds burstAt_{};   // when the last burst began
+    // When the burst's first pass began, and when each of its passes ended.
+    static constexpr int kLongestBurst = 24;
+    std::array<std::chrono::microseconds, kLongestBurst + 1> burstEnds_{};
+    bool burstWanted_ = false;            // the next pass begins a burst
+    std::chrono::microseconds lastEnd_{}; // when the last pass's frame ended
     // What the tick count does against the fine clock: the reading taken
     // soonest after the tick count moved, and the least it moves by at a time.
     std::optional<Clock> lastReading_;
@@ -147,6 +150,8 @@ class Renderer final : public WindowEvents {
     void LearnTickCount(const Clock& now);
     // The tick count a pass due at `due` reads: the one it would have read on time.
     std::uint32_t TickCountAt(std::chrono::microseconds due, const Clock& now) const;
+    // The burst is over: `period` plans the passes from here.
+    void EndBurst(std::chrono::nanoseconds period);
     // When the next pass that can change something is due; plans it.
     std::chrono::microseconds NextPassDue();
 };
