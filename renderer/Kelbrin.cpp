@@ -327,6 +327,21 @@ void Renderer::LearnTickCount(const Clock& now) {
                 (std::chrono::milliseconds(moved) - elapsed).count() / 1000);
             tickGrain_ = std::max(tickGrain_, std::min(grain, kLongestGrain));
         }
+        // A coarse tick count moves at a steady interval: the least seen
+        // between two moves in a row, each seen closely, right after the
+        // reading before or where it was expected. A pass that wakes a little
+        // after a move reads what one right at it would.
+        const bool expected = lastMove_ && moveInterval_ != std::chrono::microseconds::zero() &&
+                              now.fine - (lastMove_->fine + moveInterval_) < kCloseReadings;
+        if (moved > 0 && tickGrain_ > 1 && (elapsed < kCloseReadings || expected)) {
+            if (lastMove_ && now.tickCount - lastMove_->tickCount <= tickGrain_ + 1) {
+                const std::chrono::microseconds apart = now.fine - lastMove_->fine;
+                if (moveInterval_ == std::chrono::microseconds::zero() || apart < moveInterval_) {
+                    moveInterval_ = apart;
+                }
+            }
+            lastMove_ = now;
+        }
     }
     lastReading_ = now;
 }
@@ -395,8 +410,12 @@ std::chrono::microseconds Renderer::NextPassDue() {
     // Armed: the passes before the tick count can reach the step's time
     // change nothing, and the loop sleeps through them.
     if (lastReading_ && static_cast<std::int32_t>(scene.StepDue - lastReading_->tickCount) > 0) {
-        const std::chrono::microseconds soonest =
+        std::chrono::microseconds soonest =
             std::max(TimeOfTick(scene.StepDue), TimeOfTick(lastReading_->tickCount + grain));
+        if (tickGrain_ > 1 && lastMove_ && lastMove_->tickCount == lastReading_->tickCount &&
+            moveInterval_ != std::chrono::microseconds::zero()) {
+            soonest = std::max(soonest, lastMove_->fine + moveInterval_);
+        }
         plannedPass_ = std::max(plannedPass_, FirstPassFrom(soonest));
     }
     return DueOf(plannedPass_);

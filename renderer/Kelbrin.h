@@ -142,6 +142,10 @@ class Renderer final : public WindowEvents {
     std::optional<Clock> lastReading_;
     Clock tickBase_;
     std::uint32_t tickGrain_ = 0; // ms; 0 until it is seen to move in steps of more than 1
+    // A coarse tick count's last move seen closely (the first reading after
+    // it), and the least interval between two such moves in a row.
+    std::optional<Clock> lastMove_;
+    std::chrono::microseconds moveInterval_{};
 
     std::chrono::microseconds DueOf(std::int64_t pass) const;
     std::int64_t FirstPassFrom(std::chrono::microseconds t) const;

@@ -230,14 +230,19 @@ TEST(PacingTest, TheLoopWakesOnlyForPassesThatCanChangeSomething) {
     // A graphics card that draws a frame in 0.2 ms with no vertical sync: a
     // loop drawing every frame runs 5000 passes a second for about a hundred
     // steps. The renderer wakes for the steps and a few times a second more.
-    // On a millisecond tick, which Wine gives and Windows does once any
-    // program asks for it; on the 15.6 ms tick a wake-up can come up to a
-    // millisecond and a half before the tick count moves, and the passes
-    // in between wake the loop too.
-    FakePlatform platform;
-    const Steps run = RendererRun(platform, Fixed(200us), kFineTick, 12s);
-    ASSERT_GT(run.ticks.size(), 1000u);
-    EXPECT_LE(platform.wakeups, static_cast<int>(run.ticks.size()) + 3 * 12);
+    // On Windows' 15.6 ms tick a wake-up can come a little before the tick
+    // count moves, until the loop has seen how steadily it moves.
+    const struct {
+        microseconds tick;
+        int morePerSecond;
+    } cases[] = {{kFineTick, 3}, {kWindowsTick, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ticks of " << c.tick.count() << " us");
+        FakePlatform platform;
+        const Steps run = RendererRun(platform, Fixed(200us), c.tick, 12s);
+        ASSERT_GT(run.ticks.size(), 500u);
+        EXPECT_LE(platform.wakeups, static_cast<int>(run.ticks.size()) + c.morePerSecond * 12);
+    }
 }
 
 TEST(PacingTest, StillPictureIsDrawnOnceAndAgainOnlyWhenTheSystemAsks) {
