@@ -347,14 +347,15 @@ void Renderer::LearnTickCount(const Clock& now) {
 }
 
 std::uint32_t Renderer::TickCountAt(std::chrono::microseconds due, const Clock& now) const {
-    // On time, give or take a wake-up's lateness; or late for another reason
-    // than the last frame, which a loop drawing every frame would be too.
-    if (!lastReading_ || now.fine - due <= kOnTime || lastEnd_ <= due) {
+    // On time; or woken a period late or more, after a stall, which a loop
+    // drawing every frame would have met too.
+    const std::chrono::microseconds late = now.fine - due;
+    if (!lastReading_ || late <= kOnTime || (lastEnd_ <= due && late >= period_)) {
         return now.tickCount;
     }
-    // Late behind a frame that took longer than one in a run: what the tick
-    // count read when the pass was due, between what the last pass read and
-    // what it reads now.
+    // Late behind a frame that took longer than one in a run, or woken late:
+    // what the tick count read when the pass was due, between what the last
+    // pass read and what it reads now.
     const std::uint32_t before = lastReading_->tickCount;
     const std::uint32_t after = now.tickCount;
     const std::chrono::microseconds sinceBase = due - tickBase_.fine;
