@@ -380,7 +380,6 @@ std::uint32_t Renderer::TickCountAt(std::chrono::microseconds due, const Clock& 
 }
 
 std::chrono::microseconds Renderer::NextPassDue() {
-    early_ = false;
     if (burstPass_ >= 0) {
         return kAtOnce; // the loop as it is: a pass right after the last
     }
@@ -403,7 +402,6 @@ std::chrono::microseconds Renderer::NextPassDue() {
         // same now, and the loop need not wake for it.
         const std::chrono::microseconds due = DueOf(plannedPass_);
         if (lastReading_ && TimeOfTick(lastReading_->tickCount + grain) > due) {
-            early_ = true;
             return kAtOnce;
         }
         return due;

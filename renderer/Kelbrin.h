@@ -10,23 +10,26 @@
 //
 // The loop draws only the frames that change the picture, and wakes only
 // for the passes that can change something: that can step the animation,
-// arm its next step, repaint or take a measurement. Yet every step comes at
-// the tick count that a loop drawing every frame would give it, because the
-// passes keep that loop's own times: they lie on a plan one period of that
-// loop apart, and a pass that runs late behind a frame takes the tick count
-// it would have read on time. Messages still go first, and any message ends
-// a wait.
+// arm its next step or repaint, and the bursts below. Yet every step comes
+// at the tick count that a loop drawing every frame would give it, because
+// the passes keep that loop's own times: they lie on a plan one period of
+// that loop apart; the loop sleeps through the passes before the tick count
+// can reach the step's time (it learns how the tick count goes against the
+// fine clock: where it moves, and how coarsely); and a pass that runs late,
+// behind a frame or woken late, takes the tick count it would have read on
+// time. Messages still go first, and any message ends a wait.
 //
 // The period is measured, never estimated: from time to time the loop runs a
 // short burst of itself, every pass drawn and swapped (a repeated picture
-// too, which the screen shows unchanged), enough passes to fill any queue of
-// frames the display keeps, and takes the period of the last ones. That is
-// the pace of the loop it imitates, whatever the display does with a swap
-// (returns at once, waits for the retrace, or waits only when its queue is
-// full) and whatever the graphics overlap from one frame to the next. A
-// burst comes first when the animation starts, then every two seconds while
-// the picture moves, and at once when a shown frame takes far longer than
-// the period says. Its steps are the loop's own.
+// too, which the screen shows unchanged), until the queue of frames the
+// display keeps is full and the period of the last passes has settled (8 to
+// 24 passes), and takes that period. It is the pace of the loop it imitates,
+// whatever the display does with a swap (returns at once, waits for the
+// retrace, or waits only when its queue is full) and whatever the graphics
+// overlap from one frame to the next. A burst comes first when the animation
+// starts, then every two seconds while the picture moves, and at once when a
+// shown frame takes far longer than the period says. Its steps are the
+// loop's own.
 //
 // On several monitors the full-screen window spans them all, and each monitor
 // shows its own part of the desktop in a view of its own: its viewport, its
@@ -128,7 +131,6 @@ class Renderer final : public WindowEvents {
     std::chrono::microseconds planStart_{}; // when pass 0 of the plan is due
     std::int64_t nextPass_ = 0;             // the first pass of the plan not yet run
     std::int64_t plannedPass_ = 0;          // the pass the loop waits for
-    bool early_ = false;                    // that pass may run before its time
     int burstPass_ = -1;                    // the pass of a burst that runs next; -1 outside one
     std::chrono::microseconds burstDue_{};  // when the burst's first pass was due
     std::chrono::microseconds burstAt_{};   // when the last burst began
@@ -137,9 +139,9 @@ class Renderer final : public WindowEvents {
     std::array<std::chrono::microseconds, kLongestBurst + 1> burstEnds_{};
     bool burstWanted_ = false;            // the next pass begins a burst
     std::chrono::microseconds lastEnd_{}; // when the last pass's frame ended
+    std::optional<Clock> lastReading_;    // the clocks as the last pass read them
     // What the tick count does against the fine clock: the reading taken
     // soonest after the tick count moved, and the least it moves by at a time.
-    std::optional<Clock> lastReading_;
     Clock tickBase_;
     std::uint32_t tickGrain_ = 0; // ms; 0 until it is seen to move in steps of more than 1
     // A coarse tick count's last move seen closely (the first reading after
