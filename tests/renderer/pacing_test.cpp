@@ -1,8 +1,9 @@
-// The loop draws only the frames that change the picture and waits in between,
-// yet its animation steps come at the very tick counts that a loop drawing
-// every frame would give them, whatever a frame costs and however coarse the
-// tick count is. With the fake's clocks, where frames take exactly what the
-// test says, that holds to the step.
+// The loop draws only the frames that change the picture and sleeps in
+// between, yet its animation steps come at the tick counts that a loop drawing
+// every frame would give them, whatever a frame costs, whatever the display
+// does with a swap and however coarse the tick count is. With the fake's
+// clocks, where frames and displays take exactly what the test says, that
+// holds to within a frame, besides the step a burst may win or lose.
 #include <gtest/gtest.h>
 
 #include <algorithm>
