@@ -384,8 +384,8 @@ std::chrono::microseconds Renderer::NextPassDue() {
         return kAtOnce; // the loop as it is: a pass right after the last
     }
     if (period_ == std::chrono::nanoseconds::zero()) {
-        // Nothing measured yet: the first frame, and the first burst when
-        // the animation starts.
+        // No plan yet: the first frame, and the first pass when the
+        // animation starts.
         return repaint_ || scene.Animating ? kAtOnce : kNoPass;
     }
     plannedPass_ = nextPass_;
@@ -422,21 +422,31 @@ std::chrono::microseconds Renderer::NextPassDue() {
 
 void Renderer::RenderFrame() {
     const Clock now = platform_.Now();
-    if (burstPass_ < 0 &&
-        (burstWanted_ || (period_ == std::chrono::nanoseconds::zero() && scene.Animating))) {
+    if (period_ == std::chrono::nanoseconds::zero() && scene.Animating) {
+        // Steps begin; until the picture first moves, what the first frame
+        // took will do as the period: the steps move nothing yet, and a burst
+        // now would cost the still picture more than all its rest.
+        period_ = std::max<std::chrono::nanoseconds>(lastCost_, kShortestPeriod);
+        planStart_ = now.fine;
+        plannedPass_ = nextPass_ = 0;
+    }
+    if (burstPass_ < 0 && burstWanted_) {
         burstPass_ = 0;
         burstWanted_ = false;
         burstAt_ = now.fine;
-        burstDue_ = period_ == std::chrono::nanoseconds::zero() ? now.fine : DueOf(plannedPass_);
+        burstDue_ = measured_ ? DueOf(plannedPass_) : now.fine;
     }
     // When this pass was due: a burst's passes follow each other a period
-    // apart, as the loop's do; a pass of the plan at its place.
+    // apart, as the loop's do (the first burst's as they come); a pass of
+    // the plan at its place.
     std::chrono::microseconds due = now.fine;
-    if (period_ != std::chrono::nanoseconds::zero()) {
-        due = burstPass_ >= 0
-                  ? burstDue_ +
-                        std::chrono::duration_cast<std::chrono::microseconds>(period_ * burstPass_)
-                  : DueOf(plannedPass_);
+    if (burstPass_ >= 0) {
+        if (measured_) {
+            due = burstDue_ +
+                  std::chrono::duration_cast<std::chrono::microseconds>(period_ * burstPass_);
+        }
+    } else if (period_ != std::chrono::nanoseconds::zero()) {
+        due = DueOf(plannedPass_);
     }
     StepScene(scene, TickCountAt(due, now));
     LearnTickCount(now);
@@ -452,13 +462,15 @@ void Renderer::RenderFrame() {
         const std::chrono::microseconds cost =
             platform_.DrawFrame(drawings_.data(), drawings_.size(), clientHeight_);
         lastEnd_ = now.fine + cost;
+        lastCost_ = cost;
         shown_ = drawings_;
         repaint_ = false;
         if (burstPass_ < 0 && period_ != std::chrono::nanoseconds::zero()) {
-            // The picture moves: measure again now and then. A frame far
-            // slower than the period says the machine or the display changed.
-            if ((changed && now.fine - burstAt_ >= kBurstInterval) ||
-                (cost > period_ * kFarFromThePeriod &&
+            // The picture moves: measure at once, and again now and then. A
+            // frame far slower than the period says the machine or the
+            // display changed.
+            if ((changed && (!measured_ || now.fine - burstAt_ >= kBurstInterval)) ||
+                (measured_ && cost > period_ * kFarFromThePeriod &&
                  now.fine - burstAt_ >= kLeastBetweenBursts)) {
                 burstWanted_ = true;
             }
@@ -494,6 +506,7 @@ void Renderer::RenderFrame() {
 void Renderer::EndBurst(std::chrono::nanoseconds period) {
     const int passes = burstPass_;
     burstPass_ = -1;
+    measured_ = true;
     period_ = std::max(period, kShortestPeriod);
     // The plan goes on from the burst's end, or from where the loop would
     // have ended it when its first frames came slow after a rest: the passes

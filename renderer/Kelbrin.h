@@ -26,10 +26,11 @@
 // 24 passes), and takes that period. It is the pace of the loop it imitates,
 // whatever the display does with a swap (returns at once, waits for the
 // retrace, or waits only when its queue is full) and whatever the graphics
-// overlap from one frame to the next. A burst comes first when the animation
-// starts, then every two seconds while the picture moves, and at once when a
-// shown frame takes far longer than the period says. Its steps are the
-// loop's own.
+// overlap from one frame to the next. A burst comes first when the picture
+// first moves (until then the steps move nothing, and what the first frame
+// took serves as the period), then every two seconds while the picture
+// moves, and at once when a shown frame takes far longer than the period
+// says. Its steps are the loop's own.
 //
 // On several monitors the full-screen window spans them all, and each monitor
 // shows its own part of the desktop in a view of its own: its viewport, its
@@ -127,7 +128,9 @@ class Renderer final : public WindowEvents {
     bool repaint_ = true;               // the screen needs the picture, whatever it shows
     // The pacing, on the fine clock. Passes are numbered on a plan that
     // starts at planStart_ and puts one every period_.
-    std::chrono::nanoseconds period_{};     // of the loop drawing every frame; 0 until measured
+    std::chrono::nanoseconds period_{};     // of the loop drawing every frame; 0 until steps begin
+    bool measured_ = false;                 // period_ comes from a burst, not the first frame
+    std::chrono::microseconds lastCost_{};  // what the last frame drawn took
     std::chrono::microseconds planStart_{}; // when pass 0 of the plan is due
     std::int64_t nextPass_ = 0;             // the first pass of the plan not yet run
     std::int64_t plannedPass_ = 0;          // the pass the loop waits for

@@ -121,11 +121,9 @@ class RendererRun(unittest.TestCase):
             save(s.screenshot(), "renderer_uncovered.png")
 
             # The picture has not moved for three seconds: it was drawn once,
-            # in the burst that measures the loop when the animation starts
-            # (8 to 24 frames), and once more where it was uncovered; not a
-            # frame a pass, several hundred.
+            # and once more where it was uncovered; not a frame a pass.
             r.wait_since_shown(3.2)
-            self.assertLessEqual(frames_drawn(timing), 30)
+            self.assertLessEqual(frames_drawn(timing), 5)
             s.key("space")
             self.assertEqual(r.proc.wait(1.0), 0)
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -147,6 +148,9 @@ Steps RendererRun(FakePlatform& platform, const FrameCost& cost, microseconds ti
 }
 
 constexpr microseconds k144Hz{6944};
+// A tick count after the first speed change, which comes at the first step
+// after the fourth timer tick, and before the second.
+constexpr std::uint32_t kFirstSpeedChange = 4500;
 
 // Displays and frame costs, each made afresh for every run. `longest` is the
 // longest a frame takes in a run of frames.
@@ -190,23 +194,35 @@ TEST(PacingTest, StepsComeAtTheTickCountsOfALoopDrawingEveryFrame) {
             const Steps run = RendererRun(platform, d.make(), tick.step, kLength);
 
             // The quad tumbled for most of the run, so there was a pace to keep.
-            // As many steps, give or take the one that a burst may win or
-            // lose where it starts from an empty queue of frames, as the loop
-            // would after a rest; and each at a tick count where the loop
+            // From the first speed change on (the steps before it move
+            // nothing, and the renderer paces them by its first frame), as
+            // many steps, give or take the one that a burst may win or lose
+            // where it starts from an empty queue of frames, as the loop
+            // would after a rest (within 2 %, where a pass and a coarse tick
+            // count's move come close together); and each at a tick count where the loop
             // stepped, give or take the time of one frame, or of one move of
             // the tick count where that is coarser (the loop's passes lie
-            // where it happened to start, and the tick count tells the
-            // steps no finer).
-            ASSERT_GT(expected.ticks.size(), 50u);
-            EXPECT_NEAR(run.ticks.size(), expected.ticks.size(), 2);
+            // where it happened to start, and the tick count tells the steps
+            // no finer).
+            const auto moving = [](const std::vector<std::uint32_t>& ticks) {
+                std::vector<std::uint32_t> after;
+                std::copy_if(ticks.begin(), ticks.end(), std::back_inserter(after),
+                             [](std::uint32_t t) { return t >= kFirstSpeedChange; });
+                return after;
+            };
+            const std::vector<std::uint32_t> loopSteps = moving(expected.ticks);
+            const std::vector<std::uint32_t> steps = moving(run.ticks);
+            ASSERT_GT(loopSteps.size(), 50u);
+            EXPECT_NEAR(steps.size(), loopSteps.size(),
+                        std::max(2.0, 0.02 * static_cast<double>(loopSteps.size())));
             const long longest =
                 static_cast<long>(std::max(d.longest, tick.step).count() / 1000) + 1;
-            for (std::size_t i = 0; i < run.ticks.size(); ++i) {
-                const auto nearest = std::lower_bound(expected.ticks.begin(), expected.ticks.end(),
-                                                      run.ticks[i] - longest);
-                ASSERT_TRUE(nearest != expected.ticks.end() &&
-                            *nearest <= run.ticks[i] + static_cast<std::uint32_t>(longest))
-                    << "step " << i << " at " << run.ticks[i];
+            for (std::size_t i = 0; i < steps.size(); ++i) {
+                const auto nearest =
+                    std::lower_bound(loopSteps.begin(), loopSteps.end(), steps[i] - longest);
+                ASSERT_TRUE(nearest != loopSteps.end() &&
+                            *nearest <= steps[i] + static_cast<std::uint32_t>(longest))
+                    << "step " << i << " at " << steps[i];
             }
             // The same speed changes, at the same steps give or take one.
             EXPECT_EQ(run.scene.RandomState, expected.scene.RandomState);
@@ -220,7 +236,7 @@ TEST(PacingTest, StepsComeAtTheTickCountsOfALoopDrawingEveryFrame) {
             EXPECT_LE(platform.frames, expected.pictures + 8 * (1 + kLength / 2s));
             std::printf("%-44s %-13s steps %4zu (loop %4zu)  frames %4d (loop %5d, %.2f x)  "
                         "wake-ups %5d\n",
-                        d.what, tick.what, run.ticks.size(), expected.ticks.size(), platform.frames,
+                        d.what, tick.what, steps.size(), loopSteps.size(), platform.frames,
                         expected.passes, static_cast<double>(platform.frames) / expected.passes,
                         platform.wakeups);
         }
@@ -269,12 +285,10 @@ TEST(PacingTest, StillPictureIsDrawnOnceAndAgainOnlyWhenTheSystemAsks) {
         platform.QuitAt(3500ms);
         renderer.RunRenderer();
 
-        // Steps ran, with all speeds 0, and moved nothing. Besides the
-        // frames asked for, the burst that measured the loop when the
-        // animation started: eight frames.
+        // Steps ran, with all speeds 0, and moved nothing.
         EXPECT_TRUE(renderer.scene.Animating);
         EXPECT_EQ(renderer.scene.TimerTicks, 3u);
-        EXPECT_EQ(platform.frames, c.frames + 8);
+        EXPECT_EQ(platform.frames, c.frames);
         if (c.asked) {
             // At the next pass, no more than a frame's time later.
             EXPECT_GE(platform.lastFrameAt, 2s);
