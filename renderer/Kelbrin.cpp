@@ -14,11 +14,28 @@ constexpr std::int32_t kColorBits = 32;
 constexpr std::uintptr_t kTimerId = 1;
 constexpr std::uint32_t kTimerPeriod = 1000; // ms
 constexpr std::int64_t kMouseThreshold = 30; // pixels, on both axes
-// The shortest time a pass is given: a quicker frame would turn the waits
-// between passes into a spin.
-constexpr std::chrono::microseconds kShortestPass{500};
-// How often a frame is rehearsed, at most.
-constexpr std::chrono::seconds kRehearsalInterval{1};
+// A burst: passes in a row, enough to fill the deepest queue of frames a
+// display keeps (two or three), then the last few, timed.
+constexpr int kBurstPasses = 8;
+constexpr int kMeasuredPasses = 4;
+// A burst goes on until the period of its last passes is within 1/kSettled of
+// that of the passes before, or is this long.
+constexpr int kSettled = 10;
+// While the picture moves, a burst every so often; and one at once when a
+// shown frame takes this many periods, but not more often than that.
+constexpr std::chrono::seconds kBurstInterval{2};
+constexpr int kFarFromThePeriod = 4;
+constexpr std::chrono::milliseconds kLeastBetweenBursts{500};
+// A period no shorter than this, so that the plan's arithmetic stays sound.
+constexpr std::chrono::nanoseconds kShortestPeriod{50000};
+// Two readings of the clocks this close together tell how coarse the tick
+// count is; no tick count is coarser than Windows' default 15.6 ms.
+constexpr std::chrono::milliseconds kCloseReadings{2};
+constexpr std::uint32_t kLongestGrain = 15;
+// A pass this late, or less, counts as on time.
+constexpr std::chrono::microseconds kOnTime{500};
+// A pass due at once.
+constexpr std::chrono::microseconds kAtOnce{0};
 
 std::int64_t Distance(std::int32_t position, std::uint16_t start) {
     // 32-bit signed difference from the zero-extended 16-bit start.
@@ -55,11 +72,9 @@ void Renderer::RunRenderer() {
     MouseStartY = static_cast<std::uint16_t>(CursorPos.y);
 
     // Messages always go before frames; a pass runs only when none waits and
-    // its time has come: at once after a frame was drawn, and a frame's time
-    // later after a pass that drew nothing.
-    passDue_ = platform_.Now().fine;
+    // its time has come.
     while (!Done) {
-        switch (platform_.NextMessage(passDue_)) {
+        switch (platform_.NextMessage(NextPassDue())) {
         case MessageStep::Quit:
             Done = true;
             break;
@@ -348,28 +363,87 @@ std::uint32_t Renderer::PictureTexture(const Monitor& monitor) {
     return texture;
 }
 
-std::uint32_t Renderer::TickCountOnTime(const Clock& now) {
-    // The tick count goes with the fine clock less an offset, in steps of its
-    // own (a millisecond, or Windows' 15.6): the least offset seen is the one
-    // read right after a step. Unsigned, so the tick count may wrap.
-    const auto fineMs = static_cast<std::uint32_t>(now.fine.count() / 1000);
-    const std::uint32_t offset = fineMs - now.tickCount;
-    if (!lastPass_ || static_cast<std::int32_t>(offset - tickOffset_) < 0) {
-        tickOffset_ = offset;
+std::chrono::microseconds Renderer::DueOf(std::int64_t pass) const {
+    return planStart_ + std::chrono::duration_cast<std::chrono::microseconds>(period_ * pass);
+}
+
+std::int64_t Renderer::FirstPassFrom(std::chrono::microseconds t) const {
+    if (t <= planStart_) {
+        return 0;
     }
-    // On time, give or take a wake-up's lateness; or so late, after a stall,
-    // that the plan starts afresh.
-    const std::chrono::microseconds late = now.fine - passDue_;
-    if (!lastPass_ || late <= kShortestPass || late > frameCost_ || passDue_ < lastPass_->fine) {
+    const std::chrono::nanoseconds after = t - planStart_;
+    return (after + period_ - std::chrono::nanoseconds{1}) / period_;
+}
+
+std::chrono::microseconds Renderer::TimeOfTick(std::uint32_t tick) const {
+    // Unsigned, so the tick count may wrap.
+    const auto ahead = static_cast<std::int32_t>(tick - tickBase_.tickCount);
+    return tickBase_.fine + std::chrono::milliseconds(ahead);
+}
+
+void Renderer::LearnTickCount(const Clock& now) {
+    if (!lastReading_) {
+        tickBase_ = now;
+    } else {
+        // The tick count goes with the fine clock, in steps of its own (a
+        // millisecond, or Windows' 15.6): the reading that lags the fine
+        // clock least came soonest after a step.
+        const std::chrono::microseconds lag =
+            (now.fine - tickBase_.fine) - std::chrono::milliseconds(static_cast<std::int32_t>(
+                                              now.tickCount - tickBase_.tickCount));
+        if (lag < std::chrono::microseconds::zero()) {
+            tickBase_ = now;
+        }
+        // A tick count that moved further than the fine clock did between two
+        // readings close together moves in steps of at least the difference;
+        // one seen to move by less does not (Wine's moves by 1 ms at times,
+        // and by a dozen at others).
+        const std::uint32_t moved = now.tickCount - lastReading_->tickCount;
+        const std::chrono::microseconds elapsed = now.fine - lastReading_->fine;
+        if (moved > 0 && moved < tickGrain_) {
+            tickGrain_ = 0;
+        } else if (elapsed < kCloseReadings && std::chrono::milliseconds(moved) > elapsed) {
+            const auto grain = static_cast<std::uint32_t>(
+                (std::chrono::milliseconds(moved) - elapsed).count() / 1000);
+            tickGrain_ = std::max(tickGrain_, std::min(grain, kLongestGrain));
+        }
+        // A coarse tick count moves at a steady interval: the least seen
+        // between two moves in a row, each seen closely, right after the
+        // reading before or where it was expected. A pass that wakes a little
+        // after a move reads what one right at it would.
+        const bool expected = lastMove_ && moveInterval_ != std::chrono::microseconds::zero() &&
+                              now.fine - (lastMove_->fine + moveInterval_) < kCloseReadings;
+        if (moved > 0 && tickGrain_ > 1 && (elapsed < kCloseReadings || expected)) {
+            if (lastMove_ && now.tickCount - lastMove_->tickCount <= tickGrain_ + 1) {
+                const std::chrono::microseconds apart = now.fine - lastMove_->fine;
+                if (moveInterval_ == std::chrono::microseconds::zero() || apart < moveInterval_) {
+                    moveInterval_ = apart;
+                }
+            }
+            lastMove_ = now;
+        }
+    }
+    lastReading_ = now;
+}
+
+std::uint32_t Renderer::TickCountAt(std::chrono::microseconds due, const Clock& now) const {
+    // On time; or woken a period late or more, after a stall, which a loop
+    // drawing every frame would have met too.
+    const std::chrono::microseconds late = now.fine - due;
+    if (!lastReading_ || late <= kOnTime || (lastEnd_ <= due && late >= period_)) {
         return now.tickCount;
     }
-    // Late behind a frame that took longer than one in a run: what the tick
-    // count read when the pass was due, between what the last pass read and
-    // what it reads now.
-    const std::uint32_t before = lastPass_->tickCount;
+    // Late behind a frame that took longer than one in a run, or woken late:
+    // what the tick count read when the pass was due, between what the last
+    // pass read and what it reads now.
+    const std::uint32_t before = lastReading_->tickCount;
     const std::uint32_t after = now.tickCount;
-    const auto dueMs = static_cast<std::uint32_t>(passDue_.count() / 1000);
-    std::uint32_t onTime = dueMs - tickOffset_;
+    const std::chrono::microseconds sinceBase = due - tickBase_.fine;
+    auto ms = sinceBase.count() / 1000;
+    if (sinceBase.count() < 0 && sinceBase.count() % 1000 != 0) {
+        --ms; // rounded down, before the base too
+    }
+    std::uint32_t onTime = tickBase_.tickCount + static_cast<std::uint32_t>(ms);
     if (static_cast<std::int32_t>(onTime - before) < 0) {
         onTime = before;
     }
@@ -378,51 +452,150 @@ std::uint32_t Renderer::TickCountOnTime(const Clock& now) {
     }
     // A tick count that moved further than the fine clock did took a step of
     // its own in between, from the one reading to the other.
-    const auto elapsedMs = static_cast<std::uint32_t>((now.fine - lastPass_->fine).count() / 1000);
-    if (after - before > elapsedMs + 1 && onTime != after) {
+    const auto elapsedMs = (now.fine - lastReading_->fine).count() / 1000;
+    if (static_cast<std::int64_t>(after - before) > elapsedMs + 1 && onTime != after) {
         return before;
     }
     return onTime;
 }
 
+std::chrono::microseconds Renderer::NextPassDue() {
+    if (burstPass_ >= 0) {
+        return kAtOnce; // the loop as it is: a pass right after the last
+    }
+    if (period_ == std::chrono::nanoseconds::zero()) {
+        // No plan yet: the first frame, and the first pass when the
+        // animation starts.
+        return repaint_ || scene.Animating ? kAtOnce : kNoPass;
+    }
+    plannedPass_ = nextPass_;
+    if (repaint_ || burstWanted_) {
+        return DueOf(plannedPass_);
+    }
+    if (!scene.Animating) {
+        return kNoPass;
+    }
+    const std::uint32_t grain = tickGrain_ != 0 ? tickGrain_ : 1;
+    if (!scene.StepArmed) {
+        // This pass arms the next step with the tick count it reads. When
+        // the tick count cannot move before the pass is due, it reads the
+        // same now, and the loop need not wake for it.
+        const std::chrono::microseconds due = DueOf(plannedPass_);
+        if (lastReading_ && TimeOfTick(lastReading_->tickCount + grain) > due) {
+            return kAtOnce;
+        }
+        return due;
+    }
+    // Armed: the passes before the tick count can reach the step's time
+    // change nothing, and the loop sleeps through them.
+    if (lastReading_ && static_cast<std::int32_t>(scene.StepDue - lastReading_->tickCount) > 0) {
+        std::chrono::microseconds soonest =
+            std::max(TimeOfTick(scene.StepDue), TimeOfTick(lastReading_->tickCount + grain));
+        if (tickGrain_ > 1 && lastMove_ && lastMove_->tickCount == lastReading_->tickCount &&
+            moveInterval_ != std::chrono::microseconds::zero()) {
+            soonest = std::max(soonest, lastMove_->fine + moveInterval_);
+        }
+        plannedPass_ = std::max(plannedPass_, FirstPassFrom(soonest));
+    }
+    return DueOf(plannedPass_);
+}
+
 void Renderer::RenderFrame() {
     const Clock now = platform_.Now();
-    StepScene(scene, TickCountOnTime(now));
-    lastPass_ = now;
+    if (period_ == std::chrono::nanoseconds::zero() && scene.Animating) {
+        // Steps begin; until the picture first moves, what the first frame
+        // took will do as the period: the steps move nothing yet, and a burst
+        // now would cost the still picture more than all its rest.
+        period_ = std::max<std::chrono::nanoseconds>(lastCost_, kShortestPeriod);
+        planStart_ = now.fine;
+        plannedPass_ = nextPass_ = 0;
+    }
+    if (burstPass_ < 0 && burstWanted_) {
+        burstPass_ = 0;
+        burstWanted_ = false;
+        burstAt_ = now.fine;
+        burstDue_ = measured_ ? DueOf(plannedPass_) : now.fine;
+    }
+    // When this pass was due: a burst's passes follow each other a period
+    // apart, as the loop's do (the first burst's as they come); a pass of
+    // the plan at its place.
+    std::chrono::microseconds due = now.fine;
+    if (burstPass_ >= 0) {
+        if (measured_) {
+            due = burstDue_ +
+                  std::chrono::duration_cast<std::chrono::microseconds>(period_ * burstPass_);
+        }
+    } else if (period_ != std::chrono::nanoseconds::zero()) {
+        due = DueOf(plannedPass_);
+    }
+    StepScene(scene, TickCountAt(due, now));
+    LearnTickCount(now);
     // One step, however many views show it.
     for (std::size_t i = 0; i < views_.size(); ++i) {
         const View& view = views_[i];
         drawings_[i] = DrawView(scene, view.viewport, view.aspect, view.texture);
     }
 
-    const bool afterShownFrame = lastPassShown_;
-    lastPassShown_ = false;
-    if (repaint_ || drawings_ != shown_) {
-        const std::chrono::microseconds cost = platform_.DrawFrame(
-            drawings_.data(), drawings_.size(), clientHeight_, FrameKind::Shown);
-        // It stands in for a frame in a run only until a rehearsal has told.
-        if (!rehearsedAt_) {
-            frameCost_ = std::max(cost, kShortestPass);
-        }
+    const bool changed = drawings_ != shown_;
+    lastEnd_ = now.fine;
+    if (burstPass_ >= 0 || repaint_ || changed) {
+        const std::chrono::microseconds cost =
+            platform_.DrawFrame(drawings_.data(), drawings_.size(), clientHeight_);
+        lastEnd_ = now.fine + cost;
+        lastCost_ = cost;
         shown_ = drawings_;
         repaint_ = false;
-        lastPassShown_ = true;
-    } else if (afterShownFrame &&
-               (!rehearsedAt_ || now.fine - *rehearsedAt_ >= kRehearsalInterval)) {
-        // The frame would repeat the picture on screen, so nothing is shown;
-        // drawn right after another, it tells what a frame in a run costs.
-        frameCost_ = std::max(platform_.DrawFrame(drawings_.data(), drawings_.size(), clientHeight_,
-                                                  FrameKind::Rehearsal),
-                              kShortestPass);
-        rehearsedAt_ = now.fine;
+        if (burstPass_ < 0 && period_ != std::chrono::nanoseconds::zero()) {
+            // The picture moves: measure at once, and again now and then. A
+            // frame far slower than the period says the machine or the
+            // display changed.
+            if ((changed && (!measured_ || now.fine - burstAt_ >= kBurstInterval)) ||
+                (measured_ && cost > period_ * kFarFromThePeriod &&
+                 now.fine - burstAt_ >= kLeastBetweenBursts)) {
+                burstWanted_ = true;
+            }
+        }
     }
-    // Otherwise nothing is drawn or swapped. Either way the next pass comes
-    // when a frame in a run would have ended: the passes read the tick counts
-    // that a loop drawing every frame would read, and the steps keep its
-    // pace. Planned from when this pass was due rather than from when it ran,
-    // so that late wake-ups do not add up; a pass more than a frame late,
-    // after a stall, plans afresh instead of hurrying to catch up.
-    passDue_ = std::max(passDue_ + frameCost_, now.fine);
+    // Otherwise nothing is drawn or swapped, and the next pass keeps to the
+    // plan: the passes read the tick counts that a loop drawing every frame
+    // would read, and the steps keep its pace.
+    if (burstPass_ >= 0) {
+        if (burstPass_ == 0) {
+            burstEnds_[0] = now.fine;
+        }
+        burstEnds_[++burstPass_] = lastEnd_;
+        // The last passes' period, once it has settled: a queue of frames
+        // fills by what a frame takes less than a retrace, and while it
+        // fills the passes come quicker than they will.
+        const int n = burstPass_;
+        if (n >= kBurstPasses) {
+            const std::chrono::microseconds last = burstEnds_[n] - burstEnds_[n - kMeasuredPasses];
+            const std::chrono::microseconds before =
+                burstEnds_[n - kMeasuredPasses] - burstEnds_[n - 2 * kMeasuredPasses];
+            const bool settled =
+                (before - last) * kSettled <= last && (last - before) * kSettled <= last;
+            if (n == kLongestBurst || settled) {
+                EndBurst(last / kMeasuredPasses);
+            }
+        }
+    } else if (period_ != std::chrono::nanoseconds::zero()) {
+        nextPass_ = plannedPass_ + 1;
+    }
+}
+
+void Renderer::EndBurst(std::chrono::nanoseconds period) {
+    const int passes = burstPass_;
+    burstPass_ = -1;
+    measured_ = true;
+    period_ = std::max(period, kShortestPeriod);
+    // The plan goes on from the burst's end, or from where the loop would
+    // have ended it when its first frames came slow after a rest: the passes
+    // behind then run at once, each with the tick count it would have read
+    // on time.
+    planStart_ = std::min(
+        lastEnd_,
+        burstDue_ + std::chrono::duration_cast<std::chrono::microseconds>(period_ * passes));
+    nextPass_ = 0;
 }
 
 } // namespace Kelbrin

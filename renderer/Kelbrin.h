@@ -11,21 +11,29 @@
 // mouse rule, messages before frames. The steps themselves are the platform's
 // (Platform.h; Kelbrin_win32.cpp over Win32 and OpenGL).
 //
-// The loop draws only the frames that change the picture. A pass whose
-// picture would repeat the one on screen draws nothing, and the loop waits
-// out the time that frame would have taken before the next pass, so the
-// animation keeps the pace of a loop that draws every frame while the
-// machine rests. Messages still go first, and any message ends a wait.
+// The loop draws only the frames that change the picture, and wakes only
+// for the passes that can change something: that can step the animation,
+// arm its next step or repaint, and the bursts below. Yet every step comes
+// at the tick count that a loop drawing every frame would give it, because
+// the passes keep that loop's own times: they lie on a plan one period of
+// that loop apart; the loop sleeps through the passes before the tick count
+// can reach the step's time (it learns how the tick count goes against the
+// fine clock: where it moves, and how coarsely); and a pass that runs late,
+// behind a frame or woken late, takes the tick count it would have read on
+// time. Messages still go first, and any message ends a wait.
 //
-// What that frame would have taken is what a frame costs in a run of frames,
-// as every frame ran in a loop that drew them all. A frame after a rest
-// costs more (caches and threads gone cold, a processor clocked down), so
-// once a second, right after a shown frame, a pass that would repeat the
-// picture rehearses it instead: draws it without showing it, and so learns
-// the cost. The shown frames themselves still cost more, and the pass after
-// one comes late: it takes the tick count it would have read on time, as
-// near as the readings of the two clocks tell. Where swaps wait for the
-// display's retrace, all this is an estimate still.
+// The period is measured, never estimated: from time to time the loop runs a
+// short burst of itself, every pass drawn and swapped (a repeated picture
+// too, which the screen shows unchanged), until the queue of frames the
+// display keeps is full and the period of the last passes has settled (8 to
+// 24 passes), and takes that period. It is the pace of the loop it imitates,
+// whatever the display does with a swap (returns at once, waits for the
+// retrace, or waits only when its queue is full) and whatever the graphics
+// overlap from one frame to the next. A burst comes first when the picture
+// first moves (until then the steps move nothing, and what the first frame
+// took serves as the period), then every two seconds while the picture
+// moves, and at once when a shown frame takes far longer than the period
+// says. Its steps are the loop's own.
 //
 // On several monitors the full-screen window spans them all, and each monitor
 // shows its own part of the desktop in a view of its own: its viewport, its
@@ -35,6 +43,7 @@
 // Units: sizes and places in physical pixels, tick counts in milliseconds.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -81,8 +90,8 @@ class Renderer final : public WindowEvents {
     void SetUpScene();
     void CaptureDesktop();
     // One pass of the loop: an animation step when due, then one frame of
-    // every view, if the picture differs from the one on screen or the system
-    // asked for it again.
+    // every view, if the picture differs from the one on screen, the system
+    // asked for it again or a burst is measuring the loop.
     void RenderFrame();
 
     // State, zero or false at start.
@@ -140,16 +149,43 @@ class Renderer final : public WindowEvents {
     std::vector<ViewDrawing> drawings_; // as many as views, so that a frame allocates nothing
     std::vector<ViewDrawing> shown_;    // what the screen shows now
     bool repaint_ = true;               // the screen needs the picture, whatever it shows
-    // The pacing, on the fine clock.
-    std::chrono::microseconds passDue_{};                  // when the next pass runs
-    std::chrono::microseconds frameCost_{};                // what a frame in a run of frames costs
-    std::optional<std::chrono::microseconds> rehearsedAt_; // the last rehearsal
-    bool lastPassShown_ = false;                           // the last pass showed a frame
-    std::optional<Clock> lastPass_;                        // the clocks as the last pass read them
-    std::uint32_t tickOffset_ = 0; // the fine clock's ms less the tick count, the least seen
+    // The pacing, on the fine clock. Passes are numbered on a plan that
+    // starts at planStart_ and puts one every period_.
+    std::chrono::nanoseconds period_{};     // of the loop drawing every frame; 0 until steps begin
+    bool measured_ = false;                 // period_ comes from a burst, not the first frame
+    std::chrono::microseconds lastCost_{};  // what the last frame drawn took
+    std::chrono::microseconds planStart_{}; // when pass 0 of the plan is due
+    std::int64_t nextPass_ = 0;             // the first pass of the plan not yet run
+    std::int64_t plannedPass_ = 0;          // the pass the loop waits for
+    int burstPass_ = -1;                    // the pass of a burst that runs next; -1 outside one
+    std::chrono::microseconds burstDue_{};  // when the burst's first pass was due
+    std::chrono::microseconds burstAt_{};   // when the last burst began
+    // When the burst's first pass began, and when each of its passes ended.
+    static constexpr int kLongestBurst = 24;
+    std::array<std::chrono::microseconds, kLongestBurst + 1> burstEnds_{};
+    bool burstWanted_ = false;            // the next pass begins a burst
+    std::chrono::microseconds lastEnd_{}; // when the last pass's frame ended
+    std::optional<Clock> lastReading_;    // the clocks as the last pass read them
+    // What the tick count does against the fine clock: the reading taken
+    // soonest after the tick count moved, and the least it moves by at a time.
+    Clock tickBase_;
+    std::uint32_t tickGrain_ = 0; // ms; 0 until it is seen to move in steps of more than 1
+    // A coarse tick count's last move seen closely (the first reading after
+    // it), and the least interval between two such moves in a row.
+    std::optional<Clock> lastMove_;
+    std::chrono::microseconds moveInterval_{};
 
-    // The tick count a pass reads: the one it would have read on time.
-    std::uint32_t TickCountOnTime(const Clock& now);
+    std::chrono::microseconds DueOf(std::int64_t pass) const;
+    std::int64_t FirstPassFrom(std::chrono::microseconds t) const;
+    // When the fine clock reads the moment the tick count reaches `tick`, at the soonest.
+    std::chrono::microseconds TimeOfTick(std::uint32_t tick) const;
+    void LearnTickCount(const Clock& now);
+    // The tick count a pass due at `due` reads: the one it would have read on time.
+    std::uint32_t TickCountAt(std::chrono::microseconds due, const Clock& now) const;
+    // The burst is over: `period` plans the passes from here.
+    void EndBurst(std::chrono::nanoseconds period);
+    // When the next pass that can change something is due; plans it.
+    std::chrono::microseconds NextPassDue();
 };
 
 // The process's run over `platform`; its exit code, always 0, whether the

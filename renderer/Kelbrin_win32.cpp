@@ -143,10 +143,9 @@ void RunTiming::FrameShown(const ViewDrawing* views, std::size_t count, std::int
 
 void RunTiming::TimerTick() {
     if (Enabled() && frames_ > 0) {
-        Append("at %.3f frames %lu steps %lu draw_ms %.1f rehearsals %lu\n",
+        Append("at %.3f frames %lu steps %lu draw_ms %.1f wakeups %lu\n",
                Milliseconds(firstFrame_, Counter()) / 1000.0, static_cast<unsigned long>(frames_),
-               static_cast<unsigned long>(changes_), drawMs_,
-               static_cast<unsigned long>(rehearsals_));
+               static_cast<unsigned long>(changes_), drawMs_, static_cast<unsigned long>(wakeups_));
     }
 }
 
@@ -408,7 +407,7 @@ std::uint32_t Win32Platform::CreateTexture(std::uint16_t width, std::uint16_t he
 }
 
 std::chrono::microseconds Win32Platform::DrawFrame(const ViewDrawing* views, std::size_t count,
-                                                   std::int32_t clientHeight, FrameKind kind) {
+                                                   std::int32_t clientHeight) {
     const std::int64_t start = Counter();
     ::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (std::size_t i = 0; i < count; ++i) {
@@ -430,19 +429,11 @@ std::chrono::microseconds Win32Platform::DrawFrame(const ViewDrawing* views, std
         }
         ::glEnd();
     }
-    // Finished before the swap, so that the drawing and the showing are
-    // timed apart: a rehearsal does the one and borrows the other's time.
-    ::glFinish();
-    const std::int64_t drawn = Counter();
-    if (kind == FrameKind::Rehearsal) {
-        timing_.FrameRehearsed();
-        return Microseconds(drawn - start + lastSwap_);
-    }
+    // No glFinish: the swap takes the frame as a loop drawing every frame
+    // would hand it over, and the graphics may go on with it meanwhile.
     ::SwapBuffers(dc_);
-    const std::int64_t shown = Counter();
-    lastSwap_ = shown - drawn;
     timing_.FrameShown(views, count, start);
-    return Microseconds(shown - start);
+    return Microseconds(Counter() - start);
 }
 
 MessageStep Win32Platform::NextMessage(std::chrono::microseconds until) {
@@ -452,7 +443,8 @@ MessageStep Win32Platform::NextMessage(std::chrono::microseconds until) {
         if (left <= std::chrono::microseconds::zero()) {
             return MessageStep::NoneWaiting;
         }
-        WaitForMessage(left);
+        WaitForMessage(until == kNoPass ? kNoPass : left);
+        timing_.Woken();
     }
     if (message.message == WM_QUIT) {
         return MessageStep::Quit;
@@ -477,6 +469,10 @@ bool Win32Platform::CursorPosition(Point& position) {
 void Win32Platform::WaitForMessage(std::chrono::microseconds left) {
     // MWMO_INPUTAVAILABLE also wakes for messages that were in the queue
     // before the last look at it, not only for those that came after.
+    if (left == kNoPass) {
+        ::MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        return;
+    }
     if (waitTimer_) {
         LARGE_INTEGER due;
         due.QuadPart = -static_cast<LONGLONG>(left.count()) * 10; // from now, in 100 ns

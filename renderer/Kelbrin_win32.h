@@ -26,12 +26,13 @@ namespace Kelbrin {
 //   wallpaper_ms N        the wallpaper found, decoded and drawn for them (on
 //                         a thread beside the window's set-up)
 //   wallpaper_wait_ms N   how long the textures waited for it
-//   at S frames F steps K draw_ms D rehearsals R
+//   at S frames F steps K draw_ms D wakeups W
 //                         at every timer tick, S seconds after the first frame:
 //                         the frames shown so far, how many of them showed a
 //                         picture other than the one before (once the quad
 //                         tumbles, the animation's steps), the ms they took,
-//                         and the frames rehearsed (drawn and not shown)
+//                         and the waits of the loop so far, each ended by a
+//                         message or by its time
 //   frames N seconds S frame_ms D
 //                         on exit: frames drawn, seconds from the first one,
 //                         and what one took on average
@@ -47,7 +48,7 @@ class RunTiming {
     void UploadStarted();
     void UploadDone();
     void FrameShown(const ViewDrawing* views, std::size_t count, std::int64_t drawStart);
-    void FrameRehearsed() { ++rehearsals_; }
+    void Woken() { ++wakeups_; }
     void TimerTick();
     void Finished();
 
@@ -67,7 +68,7 @@ class RunTiming {
     std::int64_t firstFrame_ = 0;
     std::uint64_t frames_ = 0;
     std::uint64_t changes_ = 0;
-    std::uint64_t rehearsals_ = 0;
+    std::uint64_t wakeups_ = 0;
     double drawMs_ = 0.0;
     std::vector<ViewDrawing> lastFrame_;
 };
@@ -101,7 +102,7 @@ class Win32Platform final : public RendererPlatform {
     std::uint32_t CreateTexture(std::uint16_t width, std::uint16_t height,
                                 const std::uint8_t* pixels) override;
     std::chrono::microseconds DrawFrame(const ViewDrawing* views, std::size_t count,
-                                        std::int32_t clientHeight, FrameKind kind) override;
+                                        std::int32_t clientHeight) override;
     MessageStep NextMessage(std::chrono::microseconds until) override;
     bool CursorPosition(Point& position) override;
     Clock Now() override;
@@ -122,7 +123,6 @@ class Win32Platform final : public RendererPlatform {
     HDC dc_ = nullptr; // the window's own (the class has CS_OWNDC)
     HGLRC context_ = nullptr;
     std::int64_t counterFrequency_ = 1; // of the performance counter, per second
-    std::int64_t lastSwap_ = 0;         // what the last shown frame's swap took, in counts
     // Ends the waits between passes to the fraction of a millisecond, where a
     // plain time limit would be rounded to the system's 15.6 ms tick.
     orvanel::KernelHandle waitTimer_;

@@ -89,11 +89,6 @@ class WindowEvents {
 
 enum class WindowMode { FullScreen, Windowed };
 
-enum class FrameKind {
-    Shown,     // drawn and swapped onto the screen
-    Rehearsal, // drawn to the end, but not swapped: nothing on screen changes
-};
-
 // What became of a request for a display mode.
 enum class ModeChange {
     Set,     // the mode is set
@@ -110,6 +105,9 @@ enum class MessageStep {
 // The two clocks, read together. The tick count paces the animation, as
 // coarse as the system keeps it (every 15.6 ms on Windows unless something
 // asks for more); the fine clock times the frames and plans the waits.
+// A time on the fine clock that never comes: wait for messages alone.
+constexpr std::chrono::microseconds kNoPass = std::chrono::microseconds::max();
+
 struct Clock {
     std::uint32_t tickCount = 0;      // milliseconds since the system started, wrapping at 2^32
     std::chrono::microseconds fine{}; // from an arbitrary start, never going back
@@ -160,18 +158,19 @@ class RendererPlatform : public TextureUploader {
     virtual std::unique_ptr<ScreenBitmap> Wallpaper(const ScreenLayout& screen,
                                                     const Monitor& monitor) = 0;
 
-    // One frame: the window cleared to black and each view drawn; a shown
-    // frame is then swapped onto the screen, a rehearsal is not. The views'
-    // places count down from the top of a client area `clientHeight` pixels
-    // high; where that differs from the window's own, the two share their
-    // bottom left corner. Returns, on the fine clock's scale, what the frame
-    // costs: the time it took, and for a rehearsal the last swap's besides.
+    // One frame: the window cleared to black, each view drawn, and the frame
+    // swapped onto the screen, as the display takes it (a swap may wait for
+    // the display's retrace, or for room in its queue). The views' places
+    // count down from the top of a client area `clientHeight` pixels high;
+    // where that differs from the window's own, the two share their bottom
+    // left corner. Returns, on the fine clock's scale, the time it took.
     virtual std::chrono::microseconds DrawFrame(const ViewDrawing* views, std::size_t count,
-                                                std::int32_t clientHeight, FrameKind kind) = 0;
+                                                std::int32_t clientHeight) = 0;
 
     // Takes the next message of the thread and dispatches it. When none waits,
-    // waits for one until the fine clock reads `until`, and not at all once
-    // that has passed; any message ends the wait at once.
+    // waits for one until the fine clock reads `until` (for ever when `until`
+    // is kNoPass), and not at all once that has passed; any message ends the
+    // wait at once.
     virtual MessageStep NextMessage(std::chrono::microseconds until) = 0;
 
     virtual bool CursorPosition(Point& position) = 0;

@@ -6,8 +6,10 @@
 # banner's frame (time, GDI objects and allocations per frame).
 #
 # BASE=<commit>: also builds that commit's renderer in a worktree
-# (build/bench-base) and runs it and this one alternately. A renderer from before
-# its timing file counted steps gets the same counting lines first
+# (build/bench-base) and runs it and this one alternately. Steps a second are
+# counted for both by the emulated display preloaded into the renderer
+# (tests/e2e/emulated_display.c); a renderer from before its timing file
+# counted frames gets the same counting lines first, for what a frame costs
 # (tests/e2e/bench_base_counting.patch).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -8,6 +8,8 @@ packages=(
   nsis googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
   # Wine on a private X server, and the eyes and hands of the tests
   wine wine64 xvfb xdotool x11-utils libgl1-mesa-dri libglx-mesa0
+  # a display that waits, emulated in a library preloaded into the renderer
+  libx11-dev
   python3 python3-pil fonts-ipafont-gothic locales git
   # a picture on the bare X root, which no Wine program painted
   imagemagick

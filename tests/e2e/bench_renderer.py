@@ -1,23 +1,31 @@
 """Renderer figures under Wine + llvmpipe (printed, not asserted).
 
 Each run starts Orvanel.dll over the fixture desktop with its timing file
-(ORVANEL_RENDERER_TIMING), lets it run for 16.5 s after its window appears and
+(ORVANEL_RENDERER_TIMING) and the emulated display preloaded
+(emulated_display.c), lets it run for 16.5 s after its window appears and
 ends it with a key. Read from outside, in /proc: the processor time of the
 renderer, the X server and the wineserver over the still seconds (0.5 to 3.5 s
 after the window appears) and over the tumble (6 to 16 s), in seconds a
-second. From the timing file: start to first frame; the capture, conversion
-and upload; the animation's steps a second over the tumble and what one drawn
-frame took. The yardstick for the start and for a frame is bare_views.exe, the
-same work with nothing around it, drawing frames one after another.
+second. From the emulated display: the animation's steps a second over the
+tumble, as pictures put on the screen unlike the one before, for any build.
+From the timing file: start to first frame; the capture, conversion and
+upload; what one drawn frame took, and the loop's wake-ups a second where the
+build counts them. The yardstick for the start and for a frame is
+bare_views.exe, the same work with nothing around it, drawing frames one
+after another.
 
 Then start to first frame through the user's wallpaper beside through the
 copy, on screens of 1920 x 1080 and 3840 x 2160, each with a JPEG wallpaper of
 its own size placed by Fill: the copy over the fixture desktop, the wallpaper
 over a flat one (the copy one colour), run alternately in one session.
 
-  bench_renderer.py               this build at 1024 x 768 and 3840 x 2160 (Xvfb),
-                                  and on two 1024 x 768 monitors (Xorg's dummy driver),
-                                  then the wallpaper against the copy
+  bench_renderer.py               this build at 1024 x 768 on a display that
+                                  waits for nothing (Xvfb as it is), that waits
+                                  for the retrace in a swap, and that presents
+                                  through a flip queue two deep at 60 Hz; at
+                                  3840 x 2160; and on two 1024 x 768 monitors
+                                  (Xorg's dummy driver); then the wallpaper
+                                  against the copy
   bench_renderer.py --base DIST   the same, with the renderer in DIST (an earlier
                                   build) run alternately beside this one (the
                                   wallpaper against the copy: this build only)
@@ -36,10 +44,14 @@ import names
 import wallpaper
 from harness import Monitor
 
+# Each: a name, the screen, and how the display takes a swap (the emulated
+# display's ORVANEL_DISPLAY_WAIT: none, retrace, queue at 60 Hz, 2 deep).
 CONFIGS = [
-    ("1024x768", (1024, 768)),
-    ("3840x2160", (3840, 2160)),
-    ("two 1024x768 monitors", [Monitor(1024, 768), Monitor(1024, 768, 1024, 0)]),
+    ("1024x768", (1024, 768), "none"),
+    ("1024x768, a swap that waits for the retrace", (1024, 768), "retrace"),
+    ("1024x768, a flip queue two deep at 60 Hz", (1024, 768), "queue"),
+    ("3840x2160", (3840, 2160), "none"),
+    ("two 1024x768 monitors", [Monitor(1024, 768), Monitor(1024, 768, 1024, 0)], "none"),
 ]
 # Screen sizes of the wallpaper against the copy; the wallpaper is a JPEG of
 # the same size.
@@ -109,24 +121,29 @@ def read_timing(path):
 
 
 def over_tumble(ticks):
-    """Steps a second, and ms a drawn frame, between the tick lines nearest the
-    tumble's start and end."""
+    """Ms a drawn frame, and the loop's wake-ups a second where the renderer
+    counts them, between the tick lines nearest the tumble's start and end."""
     inside = [t for t in ticks if TUMBLE[0] - 0.5 <= t["at"] <= TUMBLE[1] + 0.5]
     if len(inside) < 2:
         return {}
     a, b = inside[0], inside[-1]
-    figures = {"steps_per_s": (b["steps"] - a["steps"]) / (b["at"] - a["at"])}
+    figures = {}
     if b["frames"] > a["frames"]:
         figures["frame_ms"] = (b["draw_ms"] - a["draw_ms"]) / (b["frames"] - a["frames"])
+    if "wakeups" in a and "wakeups" in b:
+        figures["wakeups_per_s"] = (b["wakeups"] - a["wakeups"]) / (b["at"] - a["at"])
     return figures
 
 
-def renderer_run(screen, dist):
+def renderer_run(screen, wait, dist):
     exe = os.path.join(dist, "Orvanel.dll")
     with session(screen) as s, tempfile.TemporaryDirectory() as tmp:
         timing = os.path.join(tmp, "timing.txt")
+        counts = os.path.join(tmp, "counts.txt")
         s.start_fixture_desktop()
-        p = s.start(exe, env={"ORVANEL_RENDERER_TIMING": harness.windows_path(timing)})
+        env = harness.emulated_display(counts, wait, 60, 2)
+        env["ORVANEL_RENDERER_TIMING"] = harness.windows_path(timing)
+        p = s.start(exe, env=env)
         s.wait_window(names.RENDERER, timeout=30, visible=True)
         shown = time.monotonic()
         renderer, server = session_processes(s)
@@ -135,15 +152,20 @@ def renderer_run(screen, dist):
         for moment in sorted(set(STILL + TUMBLE)):
             time.sleep(max(0.0, shown + moment - time.monotonic()))
             samples[moment] = ({name: cpu_seconds(pid) if pid else None
-                                for name, pid in pids.items()}, time.monotonic())
+                                for name, pid in pids.items()}, time.monotonic(),
+                               harness.read_display_counts(counts))
         time.sleep(max(0.0, shown + TUMBLE[1] + 0.5 - time.monotonic()))
         s.key("space")
         p.wait(5)
         values, ticks = read_timing(timing)
     result = dict(values)
     result.update(over_tumble(ticks))
+    # Steps: the pictures put on the screen unlike the one before, counted
+    # by the emulated display the same way for any build.
+    (_, t0, (_, changes0)), (_, t1, (_, changes1)) = samples[TUMBLE[0]], samples[TUMBLE[1]]
+    result["steps_per_s"] = (changes1 - changes0) / (t1 - t0)
     for key, (start, end) in (("still", STILL), ("tumble", TUMBLE)):
-        (before, t0), (after, t1) = samples[start], samples[end]
+        (before, t0, _), (after, t1, _) = samples[start], samples[end]
         parts = {name: (after[name] - before[name]) / (t1 - t0)
                  for name in pids if before[name] is not None and after[name] is not None}
         result["cpu_" + key] = sum(parts.values())
@@ -251,6 +273,7 @@ ROWS = [
     ("  the X server", "cpu_still X server", 3),
     ("  the wineserver", "cpu_still wineserver", 3),
     ("steps a second", "steps_per_s", 1),
+    ("wake-ups a second", "wakeups_per_s", 1),
     ("one drawn frame, ms", "frame_ms", 2),
     ("start to first frame, ms", "first_frame_ms", 0),
     ("capture, ms", "capture_ms", 1),
@@ -283,18 +306,19 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--base", help="folder of an earlier build's Orvanel.dll")
     parser.add_argument("--runs", type=int, default=5, help="runs of each program")
-    parser.add_argument("--only", choices=[name for name, _ in CONFIGS] + ["wallpaper"],
+    parser.add_argument("--only", choices=[name for name, _, _ in CONFIGS] + ["wallpaper"],
                         help="one of the screens alone, or the wallpaper against the copy")
     args = parser.parse_args()
-    for name, screen in CONFIGS:
+    for name, screen, wait in CONFIGS:
         if args.only and name != args.only:
             continue
         this, base, bare = [], [], []
         for _ in range(args.runs):
-            this.append(renderer_run(screen, harness.dist_dir()))
+            this.append(renderer_run(screen, wait, harness.dist_dir()))
             if args.base:
-                base.append(renderer_run(screen, args.base))
-            bare.append(bare_run(screen))
+                base.append(renderer_run(screen, wait, args.base))
+            if wait == "none":
+                bare.append(bare_run(screen))
         report(name, args.runs, this, bare, base if args.base else None)
     if not args.only or args.only == "wallpaper":
         for size in WALLPAPER_SCREENS:

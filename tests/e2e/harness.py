@@ -40,6 +40,40 @@ def testbin_dir():
                           os.path.join(ROOT, "build", "windows", "tests", "e2e"))
 
 
+def emulated_display_library():
+    """emulated_display.c built as a plain native library (no sanitizers, which
+    a program under Wine cannot have preloaded), once and again when changed."""
+    source = os.path.join(HERE, "emulated_display.c")
+    out = os.path.join(ROOT, "build", "e2e-native", "libemulated_display.so")
+    if not os.path.exists(out) or os.path.getmtime(out) < os.path.getmtime(source):
+        os.makedirs(os.path.dirname(out), exist_ok=True)
+        made = "%s.%d" % (out, os.getpid())
+        subprocess.run(["clang", "-O2", "-Wall", "-Wextra", "-Werror", "-shared", "-fPIC",
+                        "-o", made, source, "-ldl", "-lpthread"], check=True)
+        os.replace(made, out)
+    return out
+
+
+def emulated_display(counts, wait="none", hz=60, queue=2):
+    """The environment that gives a Windows program a display that waits:
+    "none" (as Xvfb), "retrace" (a swap returns at the next retrace) or
+    "queue" (a flip queue `queue` frames deep), at `hz`; the pictures put on
+    the screen are counted in the file `counts` (see read_display_counts)."""
+    return {"LD_PRELOAD": emulated_display_library(), "ORVANEL_DISPLAY_WAIT": wait,
+            "ORVANEL_DISPLAY_HZ": str(hz), "ORVANEL_DISPLAY_QUEUE": str(queue),
+            "ORVANEL_DISPLAY_COUNTS": counts}
+
+
+def read_display_counts(counts):
+    """(pictures put, pictures unlike the one before) so far; (0, 0) before the first."""
+    try:
+        with open(counts) as f:
+            parts = f.read().split()
+        return int(parts[1]), int(parts[3])
+    except (OSError, IndexError, ValueError):
+        return 0, 0
+
+
 def pictures_dir():
     return os.environ.get("ORVANEL_PICTURES",
                           os.path.join(ROOT, "build", "windows", "pictures"))

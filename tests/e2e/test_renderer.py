@@ -29,28 +29,29 @@ def save(img, name):
 
 
 def frames_drawn(timing):
-    """The frames drawn by the last timer tick, shown or only rehearsed, from
-    the renderer's timing file."""
+    """The frames drawn by the last timer tick, from the renderer's timing file."""
     frames = None
     with open(timing) as f:
         for line in f:
             parts = line.split()
             if parts and parts[0] == "at":
-                counts = dict(zip(parts[2::2], parts[3::2]))
-                frames = int(counts["frames"]) + int(counts.get("rehearsals", 0))
+                frames = int(dict(zip(parts[2::2], parts[3::2]))["frames"])
     return frames
 
 
 class RendererSession:
     """The fixture desktop, the mouse at MOUSE_START, and the renderer on top;
-    with `timing`, the renderer writes its timing file there."""
+    with `timing`, the renderer writes its timing file there; `env` adds to
+    its environment."""
 
-    def __init__(self, s, timing=None):
+    def __init__(self, s, timing=None, env=None):
         self.s = s
         s.start_fixture_desktop()
         s.move_to(*MOUSE_START)
         self.started = time.monotonic()
-        env = {"ORVANEL_RENDERER_TIMING": harness.windows_path(timing)} if timing else None
+        env = dict(env or {})
+        if timing:
+            env["ORVANEL_RENDERER_TIMING"] = harness.windows_path(timing)
         self.proc = s.start(s.dist(names.RENDERER_FILE), env=env)
         s.wait_window(TITLE, timeout=30, visible=True)
         self.shown = time.monotonic()
@@ -65,8 +66,13 @@ class RendererSession:
 
 class RendererRun(unittest.TestCase):
     def test_still_picture_then_tumbling_then_key_ends(self):
-        with harness.Session(1024, 768) as s:
-            r = RendererSession(s)
+        # On a display that presents through a flip queue two deep at 60 Hz,
+        # as Windows drivers do with vertical sync: a loop drawing every frame
+        # steps 30 times a second there, one step every two frames, and no
+        # more whatever the machine.
+        with harness.Session(1024, 768) as s, tempfile.TemporaryDirectory() as tmp:
+            counts = os.path.join(tmp, "counts.txt")
+            r = RendererSession(s, env=harness.emulated_display(counts, "queue", 60, 2))
             info = s.window_info(TITLE)
             self.assertEqual(info["class"], "OpenGL")
             # Full screen: popup, clip siblings and children, visible; app window.
@@ -85,6 +91,13 @@ class RendererRun(unittest.TestCase):
             save(moved, "renderer_tumbling.png")
             self.assertGreater(harness.mean_difference(moved, desktop), 5.0)
             self.assertGreater(harness.black_fraction(moved), 0.02)
+
+            # Ten seconds of tumbling, counted as the pictures put on the screen.
+            before, at = harness.read_display_counts(counts)[1], time.monotonic()
+            r.wait_since_shown(16.0)
+            steps = (harness.read_display_counts(counts)[1] - before) / (time.monotonic() - at)
+            self.assertLessEqual(steps, 35.0, "steps a second ahead of the retrace")
+            self.assertGreater(steps, 15.0, "steps a second")
 
             s.key("space")
             self.assertEqual(r.proc.wait(1.0), 0, "a key press ends the renderer")
@@ -108,8 +121,7 @@ class RendererRun(unittest.TestCase):
             save(s.screenshot(), "renderer_uncovered.png")
 
             # The picture has not moved for three seconds: it was drawn once,
-            # rehearsed once, and drawn once more where it was uncovered; not
-            # a frame a pass.
+            # and once more where it was uncovered; not a frame a pass.
             r.wait_since_shown(3.2)
             self.assertLessEqual(frames_drawn(timing), 5)
             s.key("space")

@@ -162,9 +162,9 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
         std::uint32_t bottomLeft, topRight; // pixels as 0xAABBGGRR
     };
     std::vector<Texture> textures;
-    std::vector<Kelbrin::Rect> placements;                   // where the window was moved
-    int frames = 0;                                          // frames shown
-    int rehearsals = 0;                                      // frames drawn and not shown
+    std::vector<Kelbrin::Rect> placements; // where the window was moved
+    int frames = 0;                        // frames shown
+    int wakeups = 0; // waits that ended in a pass of the loop, no message come
     std::chrono::microseconds lastFrameAt{-1};               // when the last shown frame began
     Kelbrin::ViewDrawing firstView;                          // the first frame's first view
     std::array<Kelbrin::ViewDrawing, kMaxViews> lastFrame{}; // the views of the last frame
@@ -312,15 +312,9 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
         return textureName;
     }
     std::chrono::microseconds DrawFrame(const Kelbrin::ViewDrawing* views, std::size_t count,
-                                        std::int32_t clientHeight,
-                                        Kelbrin::FrameKind kind) override {
+                                        std::int32_t clientHeight) override {
         const std::chrono::microseconds cost =
             frameCost ? frameCost(now) : std::chrono::microseconds{};
-        if (kind == Kelbrin::FrameKind::Rehearsal) {
-            ++rehearsals;
-            now += cost;
-            return cost;
-        }
         lastFrameHeight = clientHeight;
         lastFrameAt = now;
         now += cost;
@@ -344,7 +338,7 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
         }
         const Step step = script.front();
         script.pop_front();
-        if (step.kind == kNothing) {
+        if (step.kind == kNothing && until != Kelbrin::kNoPass) {
             now = std::max(now, until);
         }
         return Deliver(step);
@@ -408,6 +402,9 @@ class FakePlatform final : public Kelbrin::RendererPlatform {
             const Step step = timeline.front().step;
             timeline.pop_front();
             return Deliver(step);
+        }
+        if (horizon > now) {
+            ++wakeups;
         }
         now = horizon;
         return Kelbrin::MessageStep::NoneWaiting;

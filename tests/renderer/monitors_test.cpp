@@ -201,6 +201,12 @@ TEST(MonitorsTest, DisplayChangeCoversTheMonitorsThereAreNow) {
             platform.QueueNothing();
             renderer.RunRenderer();
             renderer.Done = false; // the script's end asked the loop to stop
+            // The animation has started, and the loop has measured itself
+            // with its burst of frames.
+            platform.Send(kelbrin_test::TimerEvent(1));
+            for (int i = 0; i < 8; ++i) {
+                renderer.RenderFrame();
+            }
             const int framesBefore = platform.frames;
 
             platform.screen = c.after;

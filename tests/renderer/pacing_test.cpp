@@ -1,12 +1,18 @@
-// The loop draws only the frames that change the picture and waits in between,
-// yet its animation steps come at the very tick counts that a loop drawing
-// every frame would give them, whatever a frame costs and however coarse the
-// tick count is. With the fake's clocks, where frames take exactly what the
-// test says, that holds to the step.
+// The loop draws only the frames that change the picture and sleeps in
+// between, yet its animation steps come at the tick counts that a loop drawing
+// every frame would give them, whatever a frame costs, whatever the display
+// does with a swap and however coarse the tick count is. With the fake's
+// clocks, where frames and displays take exactly what the test says, that
+// holds to within a frame, besides the step a burst may win or lose.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -39,13 +45,38 @@ FrameCost SwapOnRetrace(microseconds drawing) {
 }
 
 // `warm` for a frame drawn right after another, as in a run of frames, and
-// `cold` for one after a rest.
+// `cold` for one after a rest: caches gone cold, or a pipelined renderer
+// that overlaps one frame's work with the next one's only in a run.
 FrameCost ColdAfterARest(microseconds warm, microseconds cold) {
     auto lastEnd = std::make_shared<microseconds>(-1);
     return [warm, cold, lastEnd](microseconds start) {
         const microseconds cost = start == *lastEnd ? warm : cold;
         *lastEnd = start + cost;
         return cost;
+    };
+}
+
+// `drawing`, then a swap onto a display that shows a frame at each retrace
+// and keeps up to `depth` frames waiting: the swap returns as soon as its
+// frame is queued, and when the queue is full waits for the retrace that
+// frees a place. How drivers and compositors present with vertical sync.
+FrameCost FlipQueue(int depth, microseconds period, microseconds drawing) {
+    auto waiting = std::make_shared<std::deque<microseconds>>(); // when each will be shown
+    return [depth, period, drawing, waiting](microseconds start) {
+        microseconds t = start + drawing;
+        while (!waiting->empty() && waiting->front() <= t) {
+            waiting->pop_front();
+        }
+        if (static_cast<int>(waiting->size()) >= depth) {
+            t = waiting->front();
+            waiting->pop_front();
+        }
+        microseconds shownAt = (t / period + 1) * period;
+        if (!waiting->empty()) {
+            shownAt = std::max(shownAt, waiting->back() + period);
+        }
+        waiting->push_back(shownAt);
+        return t - start;
     };
 }
 
@@ -59,6 +90,7 @@ Kelbrin::ViewDrawing Picture(const Scene& scene) {
 struct Steps {
     std::vector<std::uint32_t> ticks; // the tick count each step ran at
     int pictures = 0;                 // frames drawn, or pictures unlike the one before
+    int passes = 0;                   // of the loop drawing every frame, each a frame
     Scene scene;                      // as the run left it
 };
 
@@ -79,6 +111,7 @@ Steps LoopDrawingEveryFrame(const FrameCost& cost, microseconds tickStep, micros
         if (Kelbrin::StepScene(steps.scene, kelbrin_test::TickCountAt(t, tickStep))) {
             steps.ticks.push_back(steps.scene.FrameTime);
         }
+        ++steps.passes;
         const Kelbrin::ViewDrawing picture = Picture(steps.scene);
         if (!shown || *shown != picture) {
             ++steps.pictures;
@@ -114,71 +147,118 @@ Steps RendererRun(FakePlatform& platform, const FrameCost& cost, microseconds ti
     return steps;
 }
 
+constexpr microseconds k144Hz{6944};
+// A tick count after the first speed change, which comes at the first step
+// after the fourth timer tick, and before the second.
+constexpr std::uint32_t kFirstSpeedChange = 4500;
+
+// Displays and frame costs, each made afresh for every run. `longest` is the
+// longest a frame takes in a run of frames.
+struct Display {
+    const char* what;
+    std::function<FrameCost()> make;
+    microseconds longest;
+};
+
+const Display kDisplays[] = {
+    {"0.2 ms frames, none waits", [] { return Fixed(200us); }, 200us},
+    {"6 ms frames, none waits", [] { return Fixed(6ms); }, 6ms},
+    {"35 ms frames, none waits", [] { return Fixed(35ms); }, 35ms},
+    {"a swap on a 60 Hz retrace", [] { return SwapOnRetrace(2ms); }, kRetrace},
+    {"a flip queue 2 deep at 60 Hz", [] { return FlipQueue(2, kRetrace, 2ms); }, kRetrace},
+    {"a flip queue 3 deep at 144 Hz", [] { return FlipQueue(3, k144Hz, 1ms); }, k144Hz},
+    {"a flip queue 2 deep at 60 Hz, 8 ms frames", [] { return FlipQueue(2, kRetrace, 8ms); },
+     kRetrace},
+    // What this machine's llvmpipe does at 1024 x 768, on two monitors and at
+    // 3840 x 2160: a frame after a rest takes 1.3 to 1.7 times one in a run.
+    {"3.7 ms in a run, 5.5 ms alone", [] { return ColdAfterARest(3700us, 5500us); }, 5500us},
+    {"11 ms in a run, 14.4 ms alone", [] { return ColdAfterARest(11ms, 14400us); }, 14400us},
+    {"60 ms in a run, 82 ms alone", [] { return ColdAfterARest(60ms, 82ms); }, 82ms},
+    // A pipelined renderer: half the cost in a run.
+    {"3 ms in a run, 6 ms alone", [] { return ColdAfterARest(3ms, 6ms); }, 6ms},
+    {"0.2 ms in a run, 0.4 ms alone", [] { return ColdAfterARest(200us, 400us); }, 400us},
+};
+
 TEST(PacingTest, StepsComeAtTheTickCountsOfALoopDrawingEveryFrame) {
-    const struct {
-        const char* what;
-        FrameCost cost;
-        microseconds longest; // the longest a frame takes
-    } costs[] = {
-        {"0.5 ms frames", Fixed(500us), 500us},
-        {"6 ms frames", Fixed(6ms), 6ms},
-        {"a swap on a 60 Hz retrace", SwapOnRetrace(2ms), kRetrace},
-        {"35 ms frames", Fixed(35ms), 35ms},
-    };
     const struct {
         const char* what;
         microseconds step;
     } ticks[] = {{"1 ms tick", kFineTick}, {"15.6 ms tick", kWindowsTick}};
-    for (const auto& c : costs) {
+    constexpr microseconds kLength = 12s;
+    for (const Display& d : kDisplays) {
         for (const auto& tick : ticks) {
-            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(d.what);
             SCOPED_TRACE(tick.what);
-            const Steps expected = LoopDrawingEveryFrame(c.cost, tick.step, 12s);
+            const Steps expected = LoopDrawingEveryFrame(d.make(), tick.step, kLength);
             FakePlatform platform;
-            const Steps run = RendererRun(platform, c.cost, tick.step, 12s);
+            const Steps run = RendererRun(platform, d.make(), tick.step, kLength);
 
             // The quad tumbled for most of the run, so there was a pace to keep.
-            ASSERT_GT(expected.ticks.size(), 100u);
-            ASSERT_EQ(run.ticks.size(), expected.ticks.size());
-            const long longest = static_cast<long>(c.longest.count() / 1000) + 1;
-            for (std::size_t i = 0; i < run.ticks.size(); ++i) {
-                const long apart = static_cast<long>(run.ticks[i] - expected.ticks[i]);
-                ASSERT_LE(std::labs(apart), longest) << "step " << i;
+            // From the first speed change on (the steps before it move
+            // nothing, and the renderer paces them by its first frame), as
+            // many steps, give or take the one that a burst may win or lose
+            // where it starts from an empty queue of frames, as the loop
+            // would after a rest (within 2 %, where a pass and a coarse tick
+            // count's move come close together); and each at a tick count where the loop
+            // stepped, give or take the time of one frame, or of one move of
+            // the tick count where that is coarser (the loop's passes lie
+            // where it happened to start, and the tick count tells the steps
+            // no finer).
+            const auto moving = [](const std::vector<std::uint32_t>& ticks) {
+                std::vector<std::uint32_t> after;
+                std::copy_if(ticks.begin(), ticks.end(), std::back_inserter(after),
+                             [](std::uint32_t t) { return t >= kFirstSpeedChange; });
+                return after;
+            };
+            const std::vector<std::uint32_t> loopSteps = moving(expected.ticks);
+            const std::vector<std::uint32_t> steps = moving(run.ticks);
+            ASSERT_GT(loopSteps.size(), 50u);
+            EXPECT_NEAR(steps.size(), loopSteps.size(),
+                        std::max(2.0, 0.02 * static_cast<double>(loopSteps.size())));
+            const long longest =
+                static_cast<long>(std::max(d.longest, tick.step).count() / 1000) + 1;
+            for (std::size_t i = 0; i < steps.size(); ++i) {
+                const auto nearest =
+                    std::lower_bound(loopSteps.begin(), loopSteps.end(), steps[i] - longest);
+                ASSERT_TRUE(nearest != loopSteps.end() &&
+                            *nearest <= steps[i] + static_cast<std::uint32_t>(longest))
+                    << "step " << i << " at " << steps[i];
             }
-            // The same steps leave the same picture.
-            EXPECT_EQ(Picture(run.scene), Picture(expected.scene));
-            // A frame for each new picture, and none for a repeated one.
-            EXPECT_EQ(run.pictures, expected.pictures);
+            // The same speed changes, at the same steps give or take one.
+            EXPECT_EQ(run.scene.RandomState, expected.scene.RandomState);
+            EXPECT_EQ(run.scene.SpeedX, expected.scene.SpeedX);
+            EXPECT_EQ(run.scene.SpeedY, expected.scene.SpeedY);
+            EXPECT_EQ(run.scene.SpeedZ, expected.scene.SpeedZ);
+            // A frame for each new picture, and besides only the bursts that
+            // measure the loop: eight frames when the animation starts, and
+            // then at most every two seconds.
+            EXPECT_GE(platform.frames, expected.pictures);
+            EXPECT_LE(platform.frames, expected.pictures + 8 * (1 + kLength / 2s));
+            std::printf("%-44s %-13s steps %4zu (loop %4zu)  frames %4d (loop %5d, %.2f x)  "
+                        "wake-ups %5d\n",
+                        d.what, tick.what, steps.size(), loopSteps.size(), platform.frames,
+                        expected.passes, static_cast<double>(platform.frames) / expected.passes,
+                        platform.wakeups);
         }
     }
 }
 
-TEST(PacingTest, StepsKeepThePaceWhenAFrameAfterARestCostsMore) {
-    // What this machine's llvmpipe does, at 1024 x 768, on two monitors and at
-    // 3840 x 2160: a frame after a rest takes 1.3 to 1.7 times what one in a
-    // run of frames takes. Every shown frame comes after a rest; only the
-    // rehearsals, right after one, run warm.
+TEST(PacingTest, TheLoopWakesOnlyForPassesThatCanChangeSomething) {
+    // A graphics card that draws a frame in 0.2 ms with no vertical sync: a
+    // loop drawing every frame runs 5000 passes a second for about a hundred
+    // steps. The renderer wakes for the steps and a few times a second more.
+    // On Windows' 15.6 ms tick a wake-up can come a little before the tick
+    // count moves, until the loop has seen how steadily it moves.
     const struct {
-        microseconds warm, cold;
-    } costs[] = {{3700us, 5500us}, {3200us, 5600us}, {6ms, 9ms}, {11ms, 14400us}, {60ms, 82ms}};
-    const microseconds ticks[] = {kFineTick, kWindowsTick};
-    for (const auto& c : costs) {
-        for (const microseconds tick : ticks) {
-            SCOPED_TRACE(testing::Message() << c.warm.count() << " us warm, " << c.cold.count()
-                                            << " us cold, ticks of " << tick.count() << " us");
-            const Steps expected = LoopDrawingEveryFrame(ColdAfterARest(c.warm, c.cold), tick, 12s);
-            FakePlatform platform;
-            const Steps run = RendererRun(platform, ColdAfterARest(c.warm, c.cold), tick, 12s);
-
-            // To the step on a millisecond tick; on Windows' coarse one a late
-            // pass cannot always tell which side of a step it was due on.
-            ASSERT_GT(expected.ticks.size(), 50u);
-            const double slack = tick == kFineTick ? 0 : 0.02 * expected.ticks.size();
-            EXPECT_NEAR(run.ticks.size(), expected.ticks.size(), slack);
-            EXPECT_NEAR(run.pictures, expected.pictures, slack);
-            // Rehearsals: one at the start and at most one a second after.
-            EXPECT_LE(platform.rehearsals, 13);
-        }
+        microseconds tick;
+        int morePerSecond;
+    } cases[] = {{kFineTick, 3}, {kWindowsTick, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ticks of " << c.tick.count() << " us");
+        FakePlatform platform;
+        const Steps run = RendererRun(platform, Fixed(200us), c.tick, 12s);
+        ASSERT_GT(run.ticks.size(), 500u);
+        EXPECT_LE(platform.wakeups, static_cast<int>(run.ticks.size()) + c.morePerSecond * 12);
     }
 }
 
@@ -225,7 +305,6 @@ TEST(PacingTest, InputDuringAWaitEndsTheRunAtOnce) {
         platform.QuitAt(length);
         Renderer renderer(platform);
         renderer.RunRenderer();
-        return renderer.Done;
     };
     FakePlatform before;
     run(before, 6s);
@@ -251,14 +330,16 @@ TEST(PacingTest, InputDuringAWaitEndsTheRunAtOnce) {
         } else {
             platform.QuitAt(inAWait);
         }
-        EXPECT_TRUE(run(platform, 7s));
+        run(platform, 7s);
         if (c.ends) {
             // Then and there, not when the wait would have ended, and with
             // no further frame.
             EXPECT_EQ(platform.now, inAWait);
             EXPECT_EQ(platform.lastFrameAt, before.lastFrameAt);
         } else {
+            // The run went on, tumbling, to its end.
             EXPECT_EQ(platform.now, 7s);
+            EXPECT_GT(platform.lastFrameAt, inAWait + 500ms);
         }
     }
 }

@@ -168,7 +168,8 @@ TEST_F(PlatformGlTest, WaitEndsAtItsTimeOrAtOnceWhenAMessageComes) {
     ASSERT_TRUE(poster);
     EXPECT_EQ(platform_->NextMessage(before + 10s), Kelbrin::MessageStep::Dispatched);
     ::WaitForSingleObject(poster.get(), INFINITE);
-    EXPECT_LT(platform_->Now().fine - before, 5s);
+    // At once: the post comes 20 ms in, and the wait ends right after it.
+    EXPECT_LT(platform_->Now().fine - before, 100ms);
     ASSERT_FALSE(events_.kinds.empty());
     EXPECT_EQ(events_.kinds[0], WindowEventKind::KeyDown);
 
@@ -282,23 +283,11 @@ TEST_F(PlatformGlTest, EachViewShowsItsOwnTextureInItsOwnViewport) {
     const COLORREF kRed = RGB(220, 30, 40), kBlue = RGB(20, 60, 210), kBlack = RGB(0, 0, 0);
     const std::vector<POINT> points = {{50, 50}, {5, 5}, {150, 50}, {195, 95}};
     const std::vector<COLORREF> both = {kRed, kRed, kBlue, kBlue};
-    EXPECT_EQ(ShownPixels(points, both,
-                          [&] { platform_->DrawFrame(views, 2, 100, Kelbrin::FrameKind::Shown); }),
-              both);
+    EXPECT_EQ(ShownPixels(points, both, [&] { platform_->DrawFrame(views, 2, 100); }), both);
 
     // One view only, on the right: the left is cleared to black.
     const std::vector<COLORREF> right = {kBlack, kBlack, kBlue, kBlue};
-    EXPECT_EQ(
-        ShownPixels(points, right,
-                    [&] { platform_->DrawFrame(views + 1, 1, 100, Kelbrin::FrameKind::Shown); }),
-        right);
-
-    // A rehearsal of both, drawn to the end and timed, changes nothing there.
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_GT(platform_->DrawFrame(views, 2, 100, Kelbrin::FrameKind::Rehearsal).count(), 0);
-        ::Sleep(50);
-    }
-    EXPECT_EQ(PixelsOnScreen(points), right);
+    EXPECT_EQ(ShownPixels(points, right, [&] { platform_->DrawFrame(views + 1, 1, 100); }), right);
 
     // One above the other, placed from the top: red over blue. A 4:3
     // projection fills any view.
@@ -308,10 +297,8 @@ TEST_F(PlatformGlTest, EachViewShowsItsOwnTextureInItsOwnViewport) {
     };
     const std::vector<POINT> rows = {{100, 10}, {100, 40}, {100, 60}, {100, 90}};
     const std::vector<COLORREF> redOverBlue = {kRed, kRed, kBlue, kBlue};
-    EXPECT_EQ(
-        ShownPixels(rows, redOverBlue,
-                    [&] { platform_->DrawFrame(stacked, 2, 100, Kelbrin::FrameKind::Shown); }),
-        redOverBlue);
+    EXPECT_EQ(ShownPixels(rows, redOverBlue, [&] { platform_->DrawFrame(stacked, 2, 100); }),
+              redOverBlue);
 }
 
 } // namespace
