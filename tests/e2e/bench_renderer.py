@@ -199,7 +199,13 @@ def first_frame_run(s, show_desktop, picture):
     desktop = show_desktop()
     p = s.start(s.dist(names.RENDERER_FILE),
                 env={"ORVANEL_RENDERER_TIMING": harness.windows_path(timing)})
-    s.wait_window(names.RENDERER, timeout=30, visible=True)
+    try:
+        s.wait_window(names.RENDERER, timeout=30, visible=True)
+    except AssertionError as e:
+        code = p.wait(0)
+        p.kill()
+        raise AssertionError("%s (the renderer %s)" % (
+            e, "is still running" if code is None else "ended with code %s" % code)) from e
     s.wait_until(lambda: os.path.exists(timing) and "first_frame_ms" in read_timing(timing)[0],
                  timeout=30, what="the first frame")
     values = read_timing(timing)[0]
