@@ -310,9 +310,16 @@ bool DrawDecoded(IWICImagingFactory& factory, IWICBitmapDecoder& decoder,
     return ComposeWallpaper(placement, size, request.background, read, pixels, stride);
 }
 
-void FillBackground(const WallpaperRequest& request, DibBitmap& canvas) {
-    FillCanvas({canvas.Width(), canvas.Height()}, request.background, canvas.Pixels(),
+void Fill(DibBitmap& canvas, std::uint32_t colour) {
+    FillCanvas({canvas.Width(), canvas.Height()}, colour, canvas.Pixels(),
                4 * static_cast<std::size_t>(canvas.Width()));
+}
+
+// A bitmap of width x height in the desktop's background colour.
+std::unique_ptr<DibBitmap> BackgroundCanvas(int width, int height) {
+    auto canvas = std::make_unique<DibBitmap>(width, height);
+    Fill(*canvas, BackgroundColour());
+    return canvas;
 }
 
 } // namespace
@@ -376,7 +383,7 @@ std::wstring UsableWallpaperFile(const std::wstring& file) {
 
 bool DrawWallpaperFile(const std::wstring& file, const WallpaperRequest& request,
                        DibBitmap& canvas) {
-    FillBackground(request, canvas);
+    Fill(canvas, request.background);
     // Read whole, so that its header is checked before a codec sees it; a
     // file larger than the budget would not decode within it either.
     const orvanel::KernelHandle handle(::CreateFileW(
@@ -403,7 +410,7 @@ bool DrawWallpaperFile(const std::wstring& file, const WallpaperRequest& request
 
 bool DrawWallpaperBytes(const std::uint8_t* bytes, std::size_t size,
                         const WallpaperRequest& request, DibBitmap& canvas) {
-    FillBackground(request, canvas);
+    Fill(canvas, request.background);
     // Codecs may take the whole room a header claims as soon as they look at
     // the first frame: a claim beyond the budget never reaches them.
     if (size > std::numeric_limits<DWORD>::max() ||
@@ -429,7 +436,7 @@ void DrawUsersWallpaper(const ScreenLayout& screen, const Monitor& monitor, DibB
     request.monitor = monitor.area;
     request.allMonitors = screen.virtualScreen.Width() > 0 ? screen.virtualScreen : monitor.area;
     request.budget = DecodeBudget(screen);
-    FillBackground(request, canvas);
+    Fill(canvas, request.background);
     // The thread has no apartment otherwise; it has one just for this.
     const orvanel::ComApartment com;
     const std::wstring file = WallpaperFile(monitor.name, monitor.area, request.style);
@@ -471,9 +478,7 @@ PendingWallpaper::PendingWallpaper(const ScreenLayout& screen, const Monitor& mo
     job_->monitor = monitor;
     job_->after = Duplicate(after);
     // Made here, so that running out of room shows where it was asked for.
-    job_->canvas = std::make_unique<DibBitmap>(monitor.area.Width(), monitor.area.Height());
-    FillCanvas({job_->canvas->Width(), job_->canvas->Height()}, BackgroundColour(),
-               job_->canvas->Pixels(), 4 * static_cast<std::size_t>(job_->canvas->Width()));
+    job_->canvas = BackgroundCanvas(monitor.area.Width(), monitor.area.Height());
     auto* shared = new std::shared_ptr<Job>(job_);
     thread_.reset(::CreateThread(nullptr, 0, &PendingWallpaper::Work, shared, 0, nullptr));
     if (!thread_) {
@@ -530,9 +535,7 @@ void PendingWallpaper::ConvertTo32Bits() {
     // Bounded, so that no picture can keep the screensaver from showing: a
     // wallpaper not ready by then leaves the monitor its background colour.
     if (thread_ && ::WaitForSingleObject(thread_.get(), kLongestWait) != WAIT_OBJECT_0) {
-        late_ = std::make_unique<DibBitmap>(Width(), Height());
-        FillCanvas({late_->Width(), late_->Height()}, BackgroundColour(), late_->Pixels(),
-                   4 * static_cast<std::size_t>(late_->Width()));
+        late_ = BackgroundCanvas(Width(), Height());
     }
     if (ready_) {
         ready_(late_ ? 0.0 : job_->milliseconds);
