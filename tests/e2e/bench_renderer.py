@@ -103,23 +103,6 @@ def session_processes(s):
     return renderer, server
 
 
-def read_timing(path):
-    """The timing file's single figures, and its lines written at each tick."""
-    values, ticks = {}, []
-    with open(path) as f:
-        for line in f:
-            parts = line.split()
-            if parts and parts[0] == "at":
-                ticks.append(dict(zip(parts[2::2], map(float, parts[3::2])),
-                                  at=float(parts[1])))
-            elif len(parts) >= 2:
-                try:
-                    values[parts[0]] = float(parts[1])
-                except ValueError:
-                    values[parts[0]] = parts[1]  # a word, such as the picture's source
-    return values, ticks
-
-
 def over_tumble(ticks):
     """Ms a drawn frame, and the loop's wake-ups a second where the renderer
     counts them, between the tick lines nearest the tumble's start and end."""
@@ -157,7 +140,7 @@ def renderer_run(screen, wait, dist):
         time.sleep(max(0.0, shown + TUMBLE[1] + 0.5 - time.monotonic()))
         s.key("space")
         p.wait(5)
-        values, ticks = read_timing(timing)
+        values, ticks = harness.read_timing(timing)
     result = dict(values)
     result.update(over_tumble(ticks))
     # Steps: the pictures put on the screen unlike the one before, counted
@@ -206,9 +189,10 @@ def first_frame_run(s, show_desktop, picture):
         p.kill()
         raise AssertionError("%s (the renderer %s)" % (
             e, "is still running" if code is None else "ended with code %s" % code)) from e
-    s.wait_until(lambda: os.path.exists(timing) and "first_frame_ms" in read_timing(timing)[0],
+    s.wait_until(lambda: os.path.exists(timing) and
+                 "first_frame_ms" in harness.read_timing(timing)[0],
                  timeout=30, what="the first frame")
-    values = read_timing(timing)[0]
+    values = harness.read_timing(timing)[0]
     s.key("space")
     p.wait(5)
     p.kill()

@@ -502,9 +502,8 @@ class Session:
             except AssertionError:
                 if attempt == 2:
                     raise
-                artifacts = os.path.join(ROOT, "build", "e2e-artifacts")
-                os.makedirs(artifacts, exist_ok=True)
-                self.screenshot(os.path.join(artifacts, "fixture_desktop_unpainted.png"))
+                os.makedirs(ARTIFACTS, exist_ok=True)
+                self.screenshot(os.path.join(ARTIFACTS, "fixture_desktop_unpainted.png"))
                 p.kill()
                 self.wineserver_kill()
 
@@ -669,6 +668,34 @@ def _regex_char(c):
     if c in "]^-\\":
         return "\\" + c
     return "[" + c + "]"
+
+
+# Screenshots and recordings the tests keep, to look at after a run.
+ARTIFACTS = os.path.join(ROOT, "build", "e2e-artifacts")
+
+
+def save_artifact(img, name):
+    """Keeps a picture in ARTIFACTS under `name`."""
+    os.makedirs(ARTIFACTS, exist_ok=True)
+    img.save(os.path.join(ARTIFACTS, name))
+
+
+def read_timing(path):
+    """The renderer's timing file (ORVANEL_RENDERER_TIMING): its single
+    figures by name, and its lines written at each timer tick."""
+    values, ticks = {}, []
+    with open(path) as f:
+        for line in f:
+            parts = line.split()
+            if parts and parts[0] == "at":
+                ticks.append(dict(zip(parts[2::2], map(float, parts[3::2])),
+                                  at=float(parts[1])))
+            elif len(parts) >= 2:
+                try:
+                    values[parts[0]] = float(parts[1])
+                except ValueError:
+                    values[parts[0]] = parts[1]  # a word, such as the picture's source
+    return values, ticks
 
 
 def mean_difference(a, b):

@@ -22,16 +22,10 @@ from harness import Monitor
 from test_host import install
 
 TITLE = names.RENDERER
-ARTIFACTS = os.path.join(harness.ROOT, "build", "e2e-artifacts")
 
 RIGHT = [Monitor(1024, 768), Monitor(1024, 768, 1024, 0)]
 LEFT = [Monitor(1024, 768, 800, 0), Monitor(800, 600, 0, 0)]
 WIDE = [Monitor(1024, 768), Monitor(1280, 720, 1024, 0)]
-
-
-def save(img, name):
-    os.makedirs(ARTIFACTS, exist_ok=True)
-    img.save(os.path.join(ARTIFACTS, name))
 
 
 def first_frame(monitor, desktop):
@@ -90,13 +84,13 @@ class MonitorsTest(unittest.TestCase):
                 expected = [first_frame(m, d) for m, d in zip(monitors, desktops)]
                 s.wait_until(lambda: s.monitors_match(expected), timeout=3,
                              what="each monitor's first frames showing its own desktop")
-                save(s.screenshot(), "monitors_%s_still.png" % name)
+                harness.save_artifact(s.screenshot(), "monitors_%s_still.png" % name)
 
                 # About seven seconds after the start every monitor has moved,
                 # and shows black round its picture.
                 time.sleep(max(0.0, run.started + 7.0 - time.monotonic()))
                 moved = s.screenshot()
-                save(moved, "monitors_%s_tumbling.png" % name)
+                harness.save_artifact(moved, "monitors_%s_tumbling.png" % name)
                 for m, desktop in zip(monitors, expected):
                     shot = moved.crop(m.box)
                     self.assertGreater(harness.mean_difference(shot, desktop), 5.0, m.box)
@@ -143,7 +137,7 @@ class MonitorsTest(unittest.TestCase):
             s.wait_until(lambda: s.monitors_match([primary], tolerance=6.0), timeout=0.5,
                          what="the remaining monitor showing its desktop")
             self.assertLess(time.monotonic() - switched, 2.0)
-            save(s.screenshot(), "monitors_switched_off.png")
+            harness.save_artifact(s.screenshot(), "monitors_switched_off.png")
             self.assertTrue(run.host.wait(0) is None, "the run goes on")
             s.key("space")
             self.assert_ended(s, run, "a key")

@@ -19,24 +19,13 @@ import names
 from fixture import pattern
 
 TITLE = names.RENDERER
-ARTIFACTS = os.path.join(harness.ROOT, "build", "e2e-artifacts")
 MOUSE_START = (500, 400)
-
-
-def save(img, name):
-    os.makedirs(ARTIFACTS, exist_ok=True)
-    img.save(os.path.join(ARTIFACTS, name))
 
 
 def frames_drawn(timing):
     """The frames drawn by the last timer tick, from the renderer's timing file."""
-    frames = None
-    with open(timing) as f:
-        for line in f:
-            parts = line.split()
-            if parts and parts[0] == "at":
-                frames = int(dict(zip(parts[2::2], parts[3::2]))["frames"])
-    return frames
+    ticks = harness.read_timing(timing)[1]
+    return int(ticks[-1]["frames"]) if ticks else None
 
 
 class RendererSession:
@@ -83,12 +72,12 @@ class RendererRun(unittest.TestCase):
             desktop = pattern(1024, 768)
             s.wait_until(lambda: s.matches(desktop), timeout=3,
                          what="first frames showing the captured desktop")
-            save(s.screenshot(), "renderer_still.png")
+            harness.save_artifact(s.screenshot(), "renderer_still.png")
 
             # About 6 s after start the quad has turned and black shows round it.
             time.sleep(max(0.0, r.started + 6.0 - time.monotonic()))
             moved = s.screenshot()
-            save(moved, "renderer_tumbling.png")
+            harness.save_artifact(moved, "renderer_tumbling.png")
             self.assertGreater(harness.mean_difference(moved, desktop), 5.0)
             self.assertGreater(harness.black_fraction(moved), 0.02)
 
@@ -118,7 +107,7 @@ class RendererRun(unittest.TestCase):
             self.assertEqual(cover.wait(10), 0)
             s.wait_until(lambda: s.matches(desktop), timeout=1,
                          what="the picture whole again where the window was")
-            save(s.screenshot(), "renderer_uncovered.png")
+            harness.save_artifact(s.screenshot(), "renderer_uncovered.png")
 
             # The picture has not moved for three seconds: it was drawn once,
             # and once more where it was uncovered; not a frame a pass.
@@ -191,7 +180,7 @@ class RendererRun(unittest.TestCase):
             s.wait_until(lambda: s.matches(expected), timeout=3,
                          what="the whole picture at 3/4 size, centred")
             shot = s.screenshot()
-            save(shot, "renderer_wide.png")
+            harness.save_artifact(shot, "renderer_wide.png")
             for box in [(0, 0, 1280, 80), (0, 640, 1280, 720), (0, 0, 150, 720),
                         (1130, 0, 1280, 720)]:
                 self.assertGreater(harness.black_fraction(shot, box), 0.99, box)

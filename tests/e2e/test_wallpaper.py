@@ -27,7 +27,6 @@ from test_host import install
 from wallpaper import BACKGROUND
 
 TITLE = names.RENDERER
-ARTIFACTS = os.path.join(harness.ROOT, "build", "e2e-artifacts")
 SCREEN = (1024, 768)
 # Mean difference per channel that scaling filters, the JPEG codec and the
 # texture's power-of-two upload leave; a placement off by a few pixels stays
@@ -36,11 +35,6 @@ TOLERANCE = 6.0
 # Above what a normal wallpaper's run holds at its peak, a huge one may hold
 # no more than this: a few pictures of the screen's size, not its 1.8 GB.
 HUGE_EXTRA_MEMORY_MB = 128
-
-
-def save(img, name):
-    os.makedirs(ARTIFACTS, exist_ok=True)
-    img.save(os.path.join(ARTIFACTS, name))
 
 
 def artefact(what):
@@ -53,11 +47,9 @@ def first_frame_ms(timing, timeout=2.0):
     deadline = time.monotonic() + timeout
     while True:
         if os.path.exists(timing):
-            with open(timing) as f:
-                for line in f:
-                    parts = line.split()
-                    if parts and parts[0] == "first_frame_ms":
-                        return float(parts[1])
+            started = harness.read_timing(timing)[0].get("first_frame_ms")
+            if started is not None:
+                return started
         if time.monotonic() > deadline:
             return None
         time.sleep(0.05)
@@ -91,14 +83,14 @@ class WallpaperTest(unittest.TestCase):
         try:
             s.wait_until(shown, timeout=3, what="%s: the first frame" % what, interval=0.1)
         except AssertionError:
-            save(shot[0], "wallpaper_%s_wrong.png" % artefact(what))
+            harness.save_artifact(shot[0], "wallpaper_%s_wrong.png" % artefact(what))
             raise
         for pictures in expected:
             crops = [shot[0].crop(m.box) for m in s.monitors]
             if all(harness.mean_difference(c, e) <= TOLERANCE for c, e in zip(crops, pictures)):
                 for c, e in zip(crops, pictures):
                     self.assertIsNone(wallpaper.edges_misplaced(c, e), what)
-        save(shot[0], "wallpaper_%s.png" % artefact(what))
+        harness.save_artifact(shot[0], "wallpaper_%s.png" % artefact(what))
         return shot[0]
 
     def run_renderer(self, s, expected, what):

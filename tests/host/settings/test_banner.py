@@ -40,12 +40,6 @@ ADDRESS = _home_page_url()
 STRIP = (12, 180, 12 + 309, 180 + 25)
 FORM = (0, 0, 481, 231)
 BROWSER_KEY = r"HKCU\Software\Wine\WineBrowser"
-ARTIFACTS = os.path.join(harness.ROOT, "build", "e2e-artifacts")
-
-
-def save(img, name):
-    os.makedirs(ARTIFACTS, exist_ok=True)
-    img.save(os.path.join(ARTIFACTS, name))
 
 
 def letters(img, box):
@@ -140,7 +134,7 @@ class Banner(unittest.TestCase):
     def test_strip_shows_address_and_only_it_changes(self):
         s = self.s
         self.start_probe()
-        save(s.screenshot().crop(STRIP), "banner_strip.png")
+        harness.save_artifact(s.screenshot().crop(STRIP), "banner_strip.png")
         changed = 0
         for _ in range(20):
             a = s.screenshot()
@@ -151,8 +145,8 @@ class Banner(unittest.TestCase):
             if differs(a, b, STRIP):
                 changed += 1
                 if changed == 1:
-                    save(a.crop(STRIP), "banner_strip_a.png")
-                    save(b.crop(STRIP), "banner_strip_b.png")
+                    harness.save_artifact(a.crop(STRIP), "banner_strip_a.png")
+                    harness.save_artifact(b.crop(STRIP), "banner_strip_b.png")
         # The band is inside the letters for most of each 1.44 s sweep.
         self.assertGreater(changed, 5)
 
@@ -222,7 +216,7 @@ class BannerInDialog(unittest.TestCase):
     def test_strip_shows_the_address_and_only_it_changes(self):
         s = self.s
         self.open_dialog()
-        save(s.screenshot().crop(self.strip), "banner_dialog_strip.png")
+        harness.save_artifact(s.screenshot().crop(self.strip), "banner_dialog_strip.png")
         changed = 0
         for _ in range(20):
             a = s.screenshot()
@@ -234,8 +228,8 @@ class BannerInDialog(unittest.TestCase):
             if differs(a, b, self.strip):
                 changed += 1
                 if changed == 1:
-                    save(a.crop(self.d.rect), "banner_dialog_a.png")
-                    save(b.crop(self.d.rect), "banner_dialog_b.png")
+                    harness.save_artifact(a.crop(self.d.rect), "banner_dialog_a.png")
+                    harness.save_artifact(b.crop(self.d.rect), "banner_dialog_b.png")
         self.assertGreater(changed, 5)
 
     def test_click_hands_the_address_to_the_browser(self):
